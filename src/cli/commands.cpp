@@ -1,0 +1,182 @@
+#include "commands.h"
+
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "cli/csv_writer.h"
+#include "xbase/expression.h"
+#include "xbase/field_value.h"
+#include "xbase/table.h"
+
+namespace vm::cli {
+namespace {
+
+const char* const kUsage =
+    "Usage: velmontra-cli COMMAND FILE.DBF [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  info FILE.DBF                 version, code page, record count, fields, memo file\n"
+    "  list FILE.DBF [--fields F1,F2] [--query EXPR] [--deleted]\n"
+    "                                records as CSV (UTF-8) on standard output\n"
+    "  count FILE.DBF --query EXPR   number of records for which EXPR is true\n"
+    "\n"
+    "Records marked deleted are left out unless --deleted is given.\n";
+
+// A user error: reported as one line, exit status 1.
+struct UsageError {
+    std::string message;
+};
+
+struct Options {
+    std::string command;
+    std::string file;
+    std::optional<std::string> fields;
+    std::optional<std::string> query;
+    bool deleted = false;
+};
+
+Options parse(const std::vector<std::string>& args) {
+    Options o;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) {
+            if (i + 1 >= args.size()) throw UsageError{std::string(name) + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--fields") {
+            o.fields = value("--fields");
+        } else if (a == "--query") {
+            o.query = value("--query");
+        } else if (a == "--deleted") {
+            o.deleted = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError{"unknown option " + a};
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.empty()) throw UsageError{"no command given (try --help)"};
+    o.command = positional[0];
+    if (positional.size() < 2) throw UsageError{o.command + " needs a table file"};
+    if (positional.size() > 2) throw UsageError{"unexpected argument " + positional[2]};
+    o.file = positional[1];
+    return o;
+}
+
+std::vector<std::string> splitNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::stringstream in(text);
+    std::string name;
+    while (std::getline(in, name, ',')) {
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+std::string fieldText(const xbase::Field& field, const xbase::RecordView& record,
+                      const xbase::CodePage& cp) {
+    if (field.isMemoLike()) {
+        return record.memos ? cp.toUtf8(record.memos->readMemo(field, record.data)) : "";
+    }
+    return xbase::field_value::text(field, record.data, cp);
+}
+
+void info(xbase::Table& table, std::ostream& out) {
+    out << "File: " << table.path().string() << "\n";
+    out << "Version: 0x" << std::hex << int(table.version()) << std::dec << " ("
+        << table.versionName() << ")\n";
+    out << "Code page: " << table.codePage().name() << "\n";
+    out << "Records: " << table.recordCount() << "\n";
+    out << "Memo file: " << (table.memoPath().empty() ? "none" : table.memoPath().string()) << "\n";
+    out << "Fields:\n";
+    for (const xbase::Field& f : table.layout().fields()) {
+        out << "  " << f.name << " " << static_cast<char>(f.type) << " " << f.width << " "
+            << f.decimals << "\n";
+    }
+}
+
+// Calls fn for each record the options select.
+void forSelected(xbase::Table& table, const Options& o,
+                 const std::function<void(const xbase::RecordView&)>& fn) {
+    std::optional<xbase::Expression> query;
+    if (o.query) query = xbase::Expression::compile(*o.query, table.layout(), table.codePage());
+    if (query && query->type() != xbase::ValueType::Logical) {
+        throw UsageError{"the query is not a logical expression"};
+    }
+    table.scan([&](const xbase::RecordView& record) {
+        if (!o.deleted && record.data[0] == '*') return true;
+        if (query && !query->evaluateLogical(record)) return true;
+        fn(record);
+        return true;
+    });
+}
+
+void list(xbase::Table& table, const Options& o, std::ostream& out) {
+    std::vector<std::size_t> columns;
+    if (o.fields) {
+        for (const std::string& name : splitNames(*o.fields)) {
+            auto i = table.fieldIndex(name);
+            if (!i) throw UsageError{"the table has no field " + name};
+            columns.push_back(*i);
+        }
+        if (columns.empty()) throw UsageError{"--fields names no field"};
+    } else {
+        for (std::size_t i = 0; i < table.layout().size(); ++i) {
+            if (!table.layout()[i].isMemoLike()) columns.push_back(i);
+        }
+    }
+    CsvWriter csv(out);
+    std::vector<std::string> row;
+    for (std::size_t i : columns) row.push_back(table.layout()[i].name);
+    csv.writeRow(row);
+    forSelected(table, o, [&](const xbase::RecordView& record) {
+        row.clear();
+        for (std::size_t i : columns) {
+            row.push_back(fieldText(table.layout()[i], record, table.codePage()));
+        }
+        csv.writeRow(row);
+    });
+}
+
+std::uint64_t count(xbase::Table& table, const Options& o) {
+    std::uint64_t n = 0;
+    forSelected(table, o, [&](const xbase::RecordView&) { ++n; });
+    return n;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out << kUsage;
+        return args.empty() ? 1 : 0;
+    }
+    try {
+        Options o = parse(args);
+        if (o.command != "info" && o.command != "list" && o.command != "count") {
+            throw UsageError{"unknown command " + o.command + " (try --help)"};
+        }
+        if (o.command == "count" && !o.query) throw UsageError{"count needs --query EXPR"};
+        xbase::Table table = xbase::Table::open(o.file, xbase::OpenMode::ReadOnly);
+        if (o.command == "info") {
+            info(table, out);
+        } else if (o.command == "list") {
+            list(table, o, out);
+        } else {
+            out << count(table, o) << "\n";
+        }
+        out.flush();
+        return 0;
+    } catch (const UsageError& e) {
+        err << "velmontra-cli: " << e.message << "\n";
+    } catch (const xbase::Error& e) {
+        err << "velmontra-cli: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        err << "velmontra-cli: " << e.what() << "\n";
+    }
+    return 1;
+}
+
+}  // namespace vm::cli

@@ -1,0 +1,98 @@
+#include "record_store.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "error.h"
+
+namespace xbase {
+
+RecordStore::RecordStore(File& file, std::uint32_t headerLength, std::uint32_t recordLength,
+                         std::uint32_t count)
+    : file_(file),
+      headerLength_(headerLength),
+      recordLength_(recordLength),
+      count_(count),
+      written_(count) {}
+
+void RecordStore::fillCache(std::uint32_t n) {
+    std::uint32_t per = std::max<std::uint32_t>(1, kCacheBytes / recordLength_);
+    std::uint32_t first = ((n - 1) / per) * per + 1;
+    std::uint32_t take = std::min(per, written_ - first + 1);
+    cache_.resize(std::size_t(take) * recordLength_);
+    file_.readExactly(offsetOf(first), cache_.data(), cache_.size());
+    cacheFirst_ = first;
+    cacheCount_ = take;
+}
+
+void RecordStore::read(std::uint32_t n, char* out) {
+    if (n == 0 || n > count_) throw Error(Error::Kind::State, "No such record");
+    if (n > written_) {
+        std::memcpy(out, pending_.data() + std::size_t(n - written_ - 1) * recordLength_,
+                    recordLength_);
+        return;
+    }
+    if (n < cacheFirst_ || n >= cacheFirst_ + cacheCount_) fillCache(n);
+    std::memcpy(out, cache_.data() + std::size_t(n - cacheFirst_) * recordLength_, recordLength_);
+}
+
+void RecordStore::write(std::uint32_t n, const char* in) {
+    if (n == 0 || n > count_ + 1) throw Error(Error::Kind::State, "No such record");
+    if (n == count_ + 1) {
+        pending_.insert(pending_.end(), in, in + recordLength_);
+        ++count_;
+        if (pending_.size() >= kPendingLimit) flush();
+        return;
+    }
+    if (n > written_) {
+        std::memcpy(pending_.data() + std::size_t(n - written_ - 1) * recordLength_, in,
+                    recordLength_);
+        return;
+    }
+    file_.writeAt(offsetOf(n), in, recordLength_);
+    if (n >= cacheFirst_ && n < cacheFirst_ + cacheCount_) {
+        std::memcpy(cache_.data() + std::size_t(n - cacheFirst_) * recordLength_, in,
+                    recordLength_);
+    }
+}
+
+void RecordStore::flush() {
+    if (!pending_.empty()) {
+        file_.writeAt(offsetOf(written_ + 1), pending_.data(), pending_.size());
+        written_ = count_;
+        pending_.clear();
+    }
+    const char eof = 0x1A;
+    file_.writeAt(offsetOf(count_ + 1), &eof, 1);
+}
+
+void RecordStore::clear() {
+    pending_.clear();
+    count_ = written_ = 0;
+    cacheFirst_ = cacheCount_ = 0;
+    file_.truncate(headerLength_);
+    flush();
+}
+
+void RecordStore::scan(const std::function<bool(const char*, std::uint32_t)>& fn) const {
+    if (written_ == 0) return;
+    std::uint64_t length = offsetOf(written_ + 1);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(), 0);
+    if (map == MAP_FAILED) {
+        throw Error(Error::Kind::Io, "Cannot map " + file_.path().string() + " for reading");
+    }
+    ::madvise(map, length, MADV_SEQUENTIAL);
+    struct Unmap {
+        void* p;
+        std::uint64_t n;
+        ~Unmap() { ::munmap(p, n); }
+    } unmap{map, length};
+    const char* p = static_cast<const char*>(map) + headerLength_;
+    for (std::uint32_t n = 1; n <= written_; ++n, p += recordLength_) {
+        if (!fn(p, n)) return;
+    }
+}
+
+}  // namespace xbase

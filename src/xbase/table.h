@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codepage.h"
+#include "error.h"
+#include "field.h"
+#include "record_view.h"
+
+namespace xbase {
+
+// Called with a percentage (0..100) while a long operation runs.
+using ProgressFn = std::function<void(int percent)>;
+
+struct CreateOptions {
+    CodePage::Id codePage = CodePage::Id::Windows1252;
+};
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// One DBF table with its memo file, opened exclusively. The table keeps a
+// current record: reads and writes go to it; changes are written when the
+// record is left, on commit(), flush() or close(). Text crosses this interface
+// as UTF-8 and is stored in the table's code page.
+class Table {
+public:
+    // Creates a new table (and its FPT memo file when a memo field is declared)
+    // and opens it. Fails when the file exists.
+    static Table create(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
+                        const CreateOptions& options = {});
+    static Table open(const std::filesystem::path& path, OpenMode mode = OpenMode::ReadWrite);
+
+    Table(Table&&) noexcept;
+    Table& operator=(Table&&) noexcept;
+    ~Table();
+
+    void close();
+    bool isOpen() const;
+
+    // -- The file ---------------------------------------------------------
+    const std::filesystem::path& path() const;
+    // The memo file in use, empty when the table has none.
+    std::filesystem::path memoPath() const;
+    std::uint8_t version() const;
+    std::string versionName() const;
+    const CodePage& codePage() const;
+    const RecordLayout& layout() const;
+    // Index of the named field, ignoring case.
+    std::optional<std::size_t> fieldIndex(std::string_view name) const;
+    // Same, throwing an Error naming the field when there is none.
+    std::size_t requireField(std::string_view name) const;
+    std::uint32_t recordCount() const;
+    // Header flag: a structural (production) index belongs to the table.
+    bool hasStructuralIndex() const;
+    void setStructuralIndex(bool on);
+
+    // -- Position ---------------------------------------------------------
+    // Physical record number, 1-based; recordCount() + 1 when there is no
+    // current record.
+    std::uint32_t recNo() const;
+    bool eof() const;
+    bool bof() const;
+    // Moves to a record number; a number outside 1..recordCount() leaves the
+    // table with no current record.
+    void go(std::uint32_t recNo);
+    // Natural-order movement; records marked deleted are skipped while
+    // showDeleted is off.
+    void first();
+    void last();
+    void next();
+    void prior();
+    void setShowDeleted(bool show);
+    bool showDeleted() const;
+
+    // -- The current record ------------------------------------------------
+    // Character fields without trailing blanks; numbers as their trimmed text;
+    // logicals "T"/"F" (empty when unset); dates "yyyymmdd"; memos their text.
+    std::string getString(std::size_t field) const;
+    std::string getString(std::string_view name) const { return getString(requireField(name)); }
+    double getNumber(std::size_t field) const;
+    bool getLogical(std::size_t field) const;
+    bool getLogical(std::string_view name) const { return getLogical(requireField(name)); }
+    std::string getMemo(std::size_t field) const;
+    bool isDeleted() const;
+    RecordView view() const;
+    const MemoReader& memoReader() const;
+
+    // Writing: each setter checks the value against the field (width, type,
+    // code page) and throws an Error naming the field when it does not fit.
+    void setString(std::size_t field, std::string_view utf8);
+    void setString(std::string_view name, std::string_view utf8) {
+        setString(requireField(name), utf8);
+    }
+    void setNumber(std::size_t field, double value);
+    void setLogical(std::size_t field, bool value);
+    void setDate(std::size_t field, std::string_view yyyymmdd);
+    void setMemo(std::size_t field, std::string_view utf8);
+    // Clears a field to blanks (an empty memo for memo fields).
+    void clearField(std::size_t field);
+
+    // Appends a blank record and makes it current.
+    void append();
+    void deleteRecord();
+    void recall();
+    // Writes the current record's pending changes.
+    void commit();
+    // Drops the current record's pending changes (an appended record that was
+    // never committed stays, blank).
+    void revert();
+    bool isModified() const;
+
+    // -- Whole-table operations --------------------------------------------
+    // Writes everything pending to the operating system.
+    void flush();
+    // While bulk writing is on, committed records are gathered in memory and
+    // written in large pieces (and on flush() or close()); otherwise every
+    // commit reaches the file at once.
+    void setBulkWrite(bool on);
+    // Removes every record and empties the memo file.
+    void zap();
+    // Removes the records marked deleted, through a temporary file and a
+    // rename; the memo file is compacted the same way.
+    void pack(const ProgressFn& progress = {});
+    // Creates an empty table with the same fields, code page and version.
+    void copyStructure(const std::filesystem::path& target) const;
+
+    // Calls fn for every record in physical order (deleted ones included) by
+    // a fast sequential read; stops early when fn returns false. The current
+    // record and its pending changes are written first.
+    void scan(const std::function<bool(const RecordView&)>& fn);
+
+    // Old and new bytes of a record as it is written; used by index upkeep.
+    using WriteHook = std::function<void(std::uint32_t recNo, const char* before,
+                                         const char* after, bool appended)>;
+    void setWriteHook(WriteHook hook);
+
+private:
+    struct Impl;
+    explicit Table(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace xbase
