@@ -1,0 +1,140 @@
+// Engine benchmark: appends address records with their memos, counts a
+// query by a full scan, and packs, at the record counts given on the
+// command line. Prints records per second and peak memory; never fails.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "address_generator.h"
+#include "xbase/expression.h"
+#include "xbase/table.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long peakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+std::vector<vm::bench::AddressRecord> generate(std::uint32_t count) {
+    vm::bench::AddressGenerator generator;
+    std::vector<vm::bench::AddressRecord> records;
+    records.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) records.push_back(generator.next());
+    return records;
+}
+
+void appendAll(xbase::Table& table, const std::vector<vm::bench::AddressRecord>& records) {
+    std::vector<std::size_t> f;
+    for (const char* name : {"LNAME", "FNAME", "MIDDLE", "PREFIX", "TITLE", "ORG", "STREET",
+                             "STREET2", "CITY", "STATE", "ZIP", "COUNTRY", "DATE", "PHONE",
+                             "PHONE2", "FAX", "EMAIL", "CODES", "USER1", "USER2", "TAG"}) {
+        f.push_back(table.requireField(name));
+    }
+    const std::size_t isdel = table.requireField("ISDEL"), memo = table.requireField("MEMO");
+    table.setBulkWrite(true);
+    for (const auto& r : records) {
+        table.append();
+        const std::string* values[] = {&r.lname, &r.fname,  &r.middle, &r.prefix, &r.title,
+                                       &r.org,   &r.street, &r.street2, &r.city,  &r.state,
+                                       &r.zip,   &r.country, &r.date,  &r.phone,  &r.phone2,
+                                       &r.fax,   &r.email,  &r.codes,  &r.user1,  &r.user2,
+                                       &r.tag};
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (!values[i]->empty()) table.setString(f[i], *values[i]);
+        }
+        table.setLogical(isdel, r.isdel);
+        if (!r.memo.empty()) table.setMemo(memo, r.memo);
+    }
+    table.setBulkWrite(false);
+}
+
+void run(std::uint32_t count, const fs::path& dir) {
+    fs::create_directories(dir);
+    const fs::path path = dir / ("bench" + std::to_string(count) + ".dbf");
+    for (const char* ext : {".dbf", ".fpt"}) {
+        fs::remove(dir / ("bench" + std::to_string(count) + ext));
+    }
+    std::printf("== %u records ==\n", count);
+    auto records = generate(count);
+
+    auto start = Clock::now();
+    {
+        xbase::Table table = xbase::Table::create(path, vm::bench::addressFields());
+        appendAll(table, records);
+        table.close();
+    }
+    double appendSeconds = secondsSince(start);
+    std::printf("append (with memos, no indexes): %.3f s, %.0f records/s\n", appendSeconds,
+                count / appendSeconds);
+    records.clear();
+    records.shrink_to_fit();
+
+    xbase::Table table = xbase::Table::open(path);
+    const char* queryText = "UPPER(LNAME)=\"JO\" .and. !ISDEL";
+    auto query = xbase::Expression::compile(queryText, table.layout(), table.codePage());
+    double best = 1e9;
+    std::uint64_t matches = 0;
+    for (int round = 0; round < 5; ++round) {
+        matches = 0;
+        start = Clock::now();
+        table.scan([&](const xbase::RecordView& record) {
+            if (query.evaluateLogical(record)) ++matches;
+            return true;
+        });
+        best = std::min(best, secondsSince(start));
+    }
+    std::printf("count %s: %llu matches, best of 5 %.3f s, %.0f records/s\n", queryText,
+                static_cast<unsigned long long>(matches), best, count / best);
+
+    for (std::uint32_t n = 1; n <= count; n += 20) {
+        table.go(n);
+        table.deleteRecord();
+    }
+    table.flush();
+    start = Clock::now();
+    table.pack();
+    double packSeconds = secondsSince(start);
+    std::printf("pack (every 20th deleted, memos compacted): %.3f s, %.0f records/s, %u left\n",
+                packSeconds, count / packSeconds, table.recordCount());
+    table.close();
+    for (const char* ext : {".dbf", ".fpt"}) {
+        fs::remove(dir / ("bench" + std::to_string(count) + ext));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path dir = fs::temp_directory_path() / "velmontra-bench";
+    std::vector<std::uint32_t> counts;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--dir" && i + 1 < argc) {
+            dir = argv[++i];
+        } else {
+            counts.push_back(static_cast<std::uint32_t>(std::stoul(a)));
+        }
+    }
+    if (counts.empty()) counts = {100000, 1000000};
+    try {
+        for (std::uint32_t count : counts) run(count, dir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    std::printf("peak memory: %ld MiB\n", peakMemoryMiB());
+    return 0;
+}

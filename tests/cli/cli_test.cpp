@@ -1,0 +1,108 @@
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "cli/commands.h"
+#include "xbase/table.h"
+#include "xbase/temp_dir.h"
+
+using namespace xbase;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result runCli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int status = vm::cli::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = (dir_ / "ADDR.DBF").string();
+        Table t = Table::create(path_, {{"LNAME", FieldType::Character, 20, 0},
+                                        {"CITY", FieldType::Character, 20, 0},
+                                        {"ISDEL", FieldType::Logical, 1, 0},
+                                        {"MEMO", FieldType::Memo, 10, 0}});
+        auto add = [&](const char* name, const char* city, const char* memo) {
+            t.append();
+            t.setString("LNAME", name);
+            t.setString("CITY", city);
+            t.setLogical(t.requireField("ISDEL"), false);
+            t.setMemo(t.requireField("MEMO"), memo);
+        };
+        add("Jones", "Dayton", "");
+        add("Johnson, Jr.", "Zürich", "line one\r\nsays \"hi\"");
+        add("Brown", "Dayton", "");
+        add("Gone", "Nowhere", "");
+        t.deleteRecord();
+    }
+
+    TempDir dir_;
+    std::string path_;
+};
+
+}  // namespace
+
+TEST_F(CliTest, ListWritesCsvWithHeaderAndQuoting) {
+    Result r = runCli({"list", path_, "--fields", "lname,city,memo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "LNAME,CITY,MEMO\r\n"
+              "Jones,Dayton,\r\n"
+              "\"Johnson, Jr.\",Zürich,\"line one\r\nsays \"\"hi\"\"\"\r\n"
+              "Brown,Dayton,\r\n");
+}
+
+TEST_F(CliTest, ListLeavesMemosOutUnlessNamedAndDeletedUnlessAsked) {
+    Result r = runCli({"list", path_, "--deleted"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "LNAME,CITY,ISDEL");
+    EXPECT_NE(r.out.find("Gone"), std::string::npos);
+    EXPECT_EQ(runCli({"list", path_}).out.find("Gone"), std::string::npos);
+}
+
+TEST_F(CliTest, QueryFiltersListAndCount) {
+    Result listed = runCli({"list", path_, "--fields", "LNAME", "--query", "UPPER(LNAME)=\"JO\""});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "LNAME\r\nJones\r\n\"Johnson, Jr.\"\r\n");
+    Result counted = runCli({"count", path_, "--query", "CITY=\"Dayton\" .and. !ISDEL"});
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(counted.out, "2\n");
+    EXPECT_EQ(runCli({"count", path_, "--query", ".T.", "--deleted"}).out, "4\n");
+}
+
+TEST_F(CliTest, InfoDescribesTheTable) {
+    Result r = runCli({"info", path_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* expected : {"Version: 0xf5", "Code page: 1252", "Records: 4", "ADDR.FPT",
+                                 "  LNAME C 20 0", "  MEMO M 10 0"}) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+    }
+}
+
+TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"list", (dir_ / "missing.dbf").string()},
+        {"count", path_},
+        {"count", path_, "--query", "UPPER(LNAME"},
+        {"count", path_, "--query", "LNAME"},
+        {"list", path_, "--fields", "NOSUCH"},
+        {"frobnicate", path_},
+        {"list", path_, "--bogus"},
+        {"list"},
+    };
+    for (const auto& args : cases) {
+        Result r = runCli(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_TRUE(r.out.empty()) << args[0];
+        ASSERT_FALSE(r.err.empty()) << args[0];
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    EXPECT_EQ(runCli({"--help"}).status, 0);
+}
