@@ -4,35 +4,47 @@ namespace vm::bench {
 namespace {
 
 const std::vector<std::string> kLastNames = {
-    "Smith",    "Johnson", "Williams", "Brown",    "Jones",     "Garcia",  "Miller",  "Davis",
-    "Rodriguez", "Martinez", "Hernandez", "Lopez", "Gonzalez",  "Wilson",  "Anderson", "Thomas",
-    "Taylor",   "Moore",   "Jackson",  "Martin",   "Lee",       "Perez",   "Thompson", "White",
-    "Harris",   "Sanchez", "Clark",    "Ramirez",  "Lewis",     "Robinson", "Walker", "Young",
-    "Allen",    "King",    "Wright",   "Scott",    "Torres",    "Nguyen",  "Hill",    "Flores",
-    "Green",    "Adams",   "Nelson",   "Baker",    "Hall",      "Rivera",  "Campbell", "Mitchell",
-    "Carter",   "Roberts", "Johnston", "Jordan",   "Joyner",    "O'Brien", "McAllister", "Müller",
-    "Peña",     "Duvall",  "Jobs",     "Joplin",   "Kowalski",  "Schröder", "Fitzgerald", "Ortiz"};
+    "Smith",    "Johnson",   "Williams", "Brown",     "Jones",    "Garcia",     "Miller",
+    "Davis",    "Rodriguez", "Martinez", "Hernandez", "Lopez",    "Gonzalez",   "Wilson",
+    "Anderson", "Thomas",    "Taylor",   "Moore",     "Jackson",  "Martin",     "Lee",
+    "Perez",    "Thompson",  "White",    "Harris",    "Sanchez",  "Clark",      "Ramirez",
+    "Lewis",    "Robinson",  "Walker",   "Young",     "Allen",    "King",       "Wright",
+    "Scott",    "Torres",    "Nguyen",   "Hill",      "Flores",   "Green",      "Adams",
+    "Nelson",   "Baker",     "Hall",     "Rivera",    "Campbell", "Mitchell",   "Carter",
+    "Roberts",  "Johnston",  "Jordan",   "Joyner",    "O'Brien",  "McAllister", "Müller",
+    "Peña",     "Duvall",    "Jobs",     "Joplin",    "Kowalski", "Schröder",   "Fitzgerald",
+    "Ortiz"};
 const std::vector<std::string> kFirstNames = {
-    "James", "Mary",   "Robert",  "Patricia", "John",    "Jennifer", "Michael", "Linda",
-    "David", "Elizabeth", "William", "Barbara", "Richard", "Susan", "Joseph",  "Jessica",
-    "Thomas", "Sarah", "Charles", "Karen",    "Christopher", "Lisa", "Daniel", "Nancy",
-    "Matthew", "Betty", "Anthony", "Margaret", "Mark",   "Sandra",  "Donald",  "Ashley",
-    "José",  "Zoë",    "Renée",   "André",    "Chloé",   "Noël",    "Kevin",   "Emily"};
+    "James",   "Mary",      "Robert",  "Patricia", "John",        "Jennifer", "Michael", "Linda",
+    "David",   "Elizabeth", "William", "Barbara",  "Richard",     "Susan",    "Joseph",  "Jessica",
+    "Thomas",  "Sarah",     "Charles", "Karen",    "Christopher", "Lisa",     "Daniel",  "Nancy",
+    "Matthew", "Betty",     "Anthony", "Margaret", "Mark",        "Sandra",   "Donald",  "Ashley",
+    "José",    "Zoë",       "Renée",   "André",    "Chloé",       "Noël",     "Kevin",   "Emily"};
 const std::vector<std::string> kPrefixes = {"", "", "", "Mr.", "Mrs.", "Ms.", "Dr.", "Prof."};
-const std::vector<std::string> kTitles = {"", "", "", "President", "Manager", "Director",
-                                          "Sales Representative", "Office Manager", "Owner",
-                                          "Vice President", "Accountant", "Engineer"};
-const std::vector<std::string> kOrgWords = {"Acme", "Summit", "Pioneer", "Lakeside", "Metro",
-                                            "Heritage", "Golden", "Bluebird", "Keystone",
-                                            "Frontier", "Harbor", "Prairie"};
-const std::vector<std::string> kOrgKinds = {"Inc.", "LLC", "Supply Co.", "Associates",
+const std::vector<std::string> kTitles = {"",
+                                          "",
+                                          "",
+                                          "President",
+                                          "Manager",
+                                          "Director",
+                                          "Sales Representative",
+                                          "Office Manager",
+                                          "Owner",
+                                          "Vice President",
+                                          "Accountant",
+                                          "Engineer"};
+const std::vector<std::string> kOrgWords = {"Acme",     "Summit",   "Pioneer", "Lakeside",
+                                            "Metro",    "Heritage", "Golden",  "Bluebird",
+                                            "Keystone", "Frontier", "Harbor",  "Prairie"};
+const std::vector<std::string> kOrgKinds = {"Inc.",     "LLC",       "Supply Co.",   "Associates",
                                             "Hardware", "Insurance", "Dental Group", "Bakery"};
 const std::vector<std::string> kStreets = {
-    "Main", "Oak", "Maple", "Cedar", "Elm", "Washington", "Lake", "Hill", "Park", "Pine",
-    "Walnut", "Sunset", "Lincoln", "Jackson", "Church", "Highland", "Mill", "River", "Spring",
-    "Ridge", "Apollo", "Franklin", "Jefferson", "Madison", "Forest", "Meadow", "Willow"};
-const std::vector<std::string> kSuffixes = {"St", "Ave", "Rd", "Blvd", "Dr", "Ln", "Ct", "Way",
-                                            "Pl", "Ter"};
+    "Main",     "Oak",       "Maple",   "Cedar",  "Elm",    "Washington", "Lake",
+    "Hill",     "Park",      "Pine",    "Walnut", "Sunset", "Lincoln",    "Jackson",
+    "Church",   "Highland",  "Mill",    "River",  "Spring", "Ridge",      "Apollo",
+    "Franklin", "Jefferson", "Madison", "Forest", "Meadow", "Willow"};
+const std::vector<std::string> kSuffixes = {"St", "Ave", "Rd",  "Blvd", "Dr",
+                                            "Ln", "Ct",  "Way", "Pl",   "Ter"};
 struct City {
     const char* name;
     const char* state;
@@ -40,26 +52,29 @@ struct City {
     const char* area;
 };
 const std::vector<City> kCities = {
-    {"New York", "NY", "100", "212"},   {"Los Angeles", "CA", "900", "213"},
-    {"Chicago", "IL", "606", "312"},    {"Houston", "TX", "770", "713"},
-    {"Phoenix", "AZ", "850", "602"},    {"Philadelphia", "PA", "191", "215"},
+    {"New York", "NY", "100", "212"},    {"Los Angeles", "CA", "900", "213"},
+    {"Chicago", "IL", "606", "312"},     {"Houston", "TX", "770", "713"},
+    {"Phoenix", "AZ", "850", "602"},     {"Philadelphia", "PA", "191", "215"},
     {"San Antonio", "TX", "782", "210"}, {"San Diego", "CA", "921", "619"},
-    {"Dallas", "TX", "752", "214"},     {"Dayton", "OH", "454", "937"},
-    {"Columbus", "OH", "432", "614"},   {"Seattle", "WA", "981", "206"},
-    {"Denver", "CO", "802", "303"},     {"Boston", "MA", "021", "617"},
-    {"Nashville", "TN", "372", "615"},  {"Portland", "OR", "972", "503"},
-    {"Atlanta", "GA", "303", "404"},    {"Miami", "FL", "331", "305"},
+    {"Dallas", "TX", "752", "214"},      {"Dayton", "OH", "454", "937"},
+    {"Columbus", "OH", "432", "614"},    {"Seattle", "WA", "981", "206"},
+    {"Denver", "CO", "802", "303"},      {"Boston", "MA", "021", "617"},
+    {"Nashville", "TN", "372", "615"},   {"Portland", "OR", "972", "503"},
+    {"Atlanta", "GA", "303", "404"},     {"Miami", "FL", "331", "305"},
     {"Minneapolis", "MN", "554", "612"}, {"Omaha", "NE", "681", "402"},
-    {"Boise", "ID", "837", "208"},      {"Burlington", "VT", "054", "802"},
-    {"Anchorage", "AK", "995", "907"},  {"Honolulu", "HI", "968", "808"}};
+    {"Boise", "ID", "837", "208"},       {"Burlington", "VT", "054", "802"},
+    {"Anchorage", "AK", "995", "907"},   {"Honolulu", "HI", "968", "808"}};
 const std::vector<std::string> kMailHosts = {"example.com", "mail.example.net", "example.org"};
-const std::vector<std::string> kCodes = {"", "", "VIP", "XMAS", "CLIENT", "VENDOR", "FRIEND",
-                                         "CLUB,XMAS", "PRESS"};
-const std::vector<std::string> kMemoLines = {
-    "Met at the spring trade show.", "Prefers contact by e-mail.",
-    "Send the catalog in September.", "Renewed the membership for two years.",
-    "Called about the invoice; paid in full.", "Do not call before 10 a.m.",
-    "Referred by a neighbor.", "Asked for large-print mailings."};
+const std::vector<std::string> kCodes = {"",       "",       "VIP",       "XMAS", "CLIENT",
+                                         "VENDOR", "FRIEND", "CLUB,XMAS", "PRESS"};
+const std::vector<std::string> kMemoLines = {"Met at the spring trade show.",
+                                             "Prefers contact by e-mail.",
+                                             "Send the catalog in September.",
+                                             "Renewed the membership for two years.",
+                                             "Called about the invoice; paid in full.",
+                                             "Do not call before 10 a.m.",
+                                             "Referred by a neighbor.",
+                                             "Asked for large-print mailings."};
 
 std::string lowerAscii(std::string s) {
     for (char& c : s) {
@@ -73,17 +88,17 @@ std::string lowerAscii(std::string s) {
 
 std::vector<xbase::FieldSpec> addressFields() {
     using xbase::FieldType;
-    return {{"LNAME", FieldType::Character, 30, 0},   {"FNAME", FieldType::Character, 30, 0},
-            {"MIDDLE", FieldType::Character, 1, 0},   {"PREFIX", FieldType::Character, 12, 0},
-            {"TITLE", FieldType::Character, 30, 0},   {"ORG", FieldType::Character, 30, 0},
-            {"STREET", FieldType::Character, 40, 0},  {"STREET2", FieldType::Character, 40, 0},
-            {"CITY", FieldType::Character, 30, 0},    {"STATE", FieldType::Character, 20, 0},
-            {"ZIP", FieldType::Character, 10, 0},     {"COUNTRY", FieldType::Character, 30, 0},
-            {"DATE", FieldType::Character, 15, 0},    {"PHONE", FieldType::Character, 30, 0},
-            {"PHONE2", FieldType::Character, 30, 0},  {"FAX", FieldType::Character, 40, 0},
-            {"EMAIL", FieldType::Character, 40, 0},   {"CODES", FieldType::Character, 30, 0},
-            {"USER1", FieldType::Character, 40, 0},   {"USER2", FieldType::Character, 40, 0},
-            {"ISDEL", FieldType::Logical, 1, 0},      {"TAG", FieldType::Character, 8, 0},
+    return {{"LNAME", FieldType::Character, 30, 0},  {"FNAME", FieldType::Character, 30, 0},
+            {"MIDDLE", FieldType::Character, 1, 0},  {"PREFIX", FieldType::Character, 12, 0},
+            {"TITLE", FieldType::Character, 30, 0},  {"ORG", FieldType::Character, 30, 0},
+            {"STREET", FieldType::Character, 40, 0}, {"STREET2", FieldType::Character, 40, 0},
+            {"CITY", FieldType::Character, 30, 0},   {"STATE", FieldType::Character, 20, 0},
+            {"ZIP", FieldType::Character, 10, 0},    {"COUNTRY", FieldType::Character, 30, 0},
+            {"DATE", FieldType::Character, 15, 0},   {"PHONE", FieldType::Character, 30, 0},
+            {"PHONE2", FieldType::Character, 30, 0}, {"FAX", FieldType::Character, 40, 0},
+            {"EMAIL", FieldType::Character, 40, 0},  {"CODES", FieldType::Character, 30, 0},
+            {"USER1", FieldType::Character, 40, 0},  {"USER2", FieldType::Character, 40, 0},
+            {"ISDEL", FieldType::Logical, 1, 0},     {"TAG", FieldType::Character, 8, 0},
             {"MEMO", FieldType::Memo, 10, 0}};
 }
 
@@ -124,8 +139,10 @@ AddressRecord AddressGenerator::next() {
                   uniform(1, 28));
     r.date = date;
     r.phone = std::string("(") + city.area + ") " + digits(3) + "-" + digits(4);
-    if (uniform(0, 3) == 0) r.phone2 = std::string("(") + city.area + ") " + digits(3) + "-" + digits(4);
-    if (uniform(0, 5) == 0) r.fax = std::string("(") + city.area + ") " + digits(3) + "-" + digits(4);
+    if (uniform(0, 3) == 0)
+        r.phone2 = std::string("(") + city.area + ") " + digits(3) + "-" + digits(4);
+    if (uniform(0, 5) == 0)
+        r.fax = std::string("(") + city.area + ") " + digits(3) + "-" + digits(4);
     if (uniform(0, 1) == 0) {
         r.email = lowerAscii(r.fname.substr(0, 1) + r.lname) + "@" + pick(kMailHosts);
         std::string ascii;

@@ -28,37 +28,45 @@ long peakMemoryMiB() {
     return usage.ru_maxrss / 1024;
 }
 
-std::vector<vm::bench::AddressRecord> generate(std::uint32_t count) {
-    vm::bench::AddressGenerator generator;
-    std::vector<vm::bench::AddressRecord> records;
-    records.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) records.push_back(generator.next());
-    return records;
-}
-
-void appendAll(xbase::Table& table, const std::vector<vm::bench::AddressRecord>& records) {
+// Appends `count` generated records; records are made in batches outside the
+// timed part, so the figure is the engine's alone. Returns the seconds spent
+// appending.
+double appendAll(xbase::Table& table, std::uint32_t count) {
     std::vector<std::size_t> f;
-    for (const char* name : {"LNAME", "FNAME", "MIDDLE", "PREFIX", "TITLE", "ORG", "STREET",
-                             "STREET2", "CITY", "STATE", "ZIP", "COUNTRY", "DATE", "PHONE",
-                             "PHONE2", "FAX", "EMAIL", "CODES", "USER1", "USER2", "TAG"}) {
+    for (const char* name : {"LNAME",   "FNAME", "MIDDLE", "PREFIX", "TITLE",   "ORG",   "STREET",
+                             "STREET2", "CITY",  "STATE",  "ZIP",    "COUNTRY", "DATE",  "PHONE",
+                             "PHONE2",  "FAX",   "EMAIL",  "CODES",  "USER1",   "USER2", "TAG"}) {
         f.push_back(table.requireField(name));
     }
     const std::size_t isdel = table.requireField("ISDEL"), memo = table.requireField("MEMO");
+    vm::bench::AddressGenerator generator;
+    std::vector<vm::bench::AddressRecord> batch;
+    double seconds = 0;
     table.setBulkWrite(true);
-    for (const auto& r : records) {
-        table.append();
-        const std::string* values[] = {&r.lname, &r.fname,  &r.middle, &r.prefix, &r.title,
-                                       &r.org,   &r.street, &r.street2, &r.city,  &r.state,
-                                       &r.zip,   &r.country, &r.date,  &r.phone,  &r.phone2,
-                                       &r.fax,   &r.email,  &r.codes,  &r.user1,  &r.user2,
-                                       &r.tag};
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            if (!values[i]->empty()) table.setString(f[i], *values[i]);
+    for (std::uint32_t done = 0; done < count;) {
+        batch.clear();
+        for (std::uint32_t i = 0; i < 10000 && done < count; ++i, ++done) {
+            batch.push_back(generator.next());
         }
-        table.setLogical(isdel, r.isdel);
-        if (!r.memo.empty()) table.setMemo(memo, r.memo);
+        auto start = Clock::now();
+        for (const auto& r : batch) {
+            table.append();
+            const std::string* values[] = {
+                &r.lname,   &r.fname, &r.middle, &r.prefix, &r.title,   &r.org,   &r.street,
+                &r.street2, &r.city,  &r.state,  &r.zip,    &r.country, &r.date,  &r.phone,
+                &r.phone2,  &r.fax,   &r.email,  &r.codes,  &r.user1,   &r.user2, &r.tag};
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                if (!values[i]->empty()) table.setString(f[i], *values[i]);
+            }
+            table.setLogical(isdel, r.isdel);
+            if (!r.memo.empty()) table.setMemo(memo, r.memo);
+        }
+        seconds += secondsSince(start);
     }
+    auto start = Clock::now();
     table.setBulkWrite(false);
+    table.close();
+    return seconds + secondsSince(start);
 }
 
 void run(std::uint32_t count, const fs::path& dir) {
@@ -68,20 +76,15 @@ void run(std::uint32_t count, const fs::path& dir) {
         fs::remove(dir / ("bench" + std::to_string(count) + ext));
     }
     std::printf("== %u records ==\n", count);
-    auto records = generate(count);
-
-    auto start = Clock::now();
+    double appendSeconds = 0;
     {
+        auto start = Clock::now();
         xbase::Table table = xbase::Table::create(path, vm::bench::addressFields());
-        appendAll(table, records);
-        table.close();
+        appendSeconds = secondsSince(start);
+        appendSeconds += appendAll(table, count);
     }
-    double appendSeconds = secondsSince(start);
     std::printf("append (with memos, no indexes): %.3f s, %.0f records/s\n", appendSeconds,
                 count / appendSeconds);
-    records.clear();
-    records.shrink_to_fit();
-
     xbase::Table table = xbase::Table::open(path);
     const char* queryText = "UPPER(LNAME)=\"JO\" .and. !ISDEL";
     auto query = xbase::Expression::compile(queryText, table.layout(), table.codePage());
@@ -89,7 +92,7 @@ void run(std::uint32_t count, const fs::path& dir) {
     std::uint64_t matches = 0;
     for (int round = 0; round < 5; ++round) {
         matches = 0;
-        start = Clock::now();
+        auto start = Clock::now();
         table.scan([&](const xbase::RecordView& record) {
             if (query.evaluateLogical(record)) ++matches;
             return true;
@@ -104,7 +107,7 @@ void run(std::uint32_t count, const fs::path& dir) {
         table.deleteRecord();
     }
     table.flush();
-    start = Clock::now();
+    auto start = Clock::now();
     table.pack();
     double packSeconds = secondsSince(start);
     std::printf("pack (every 20th deleted, memos compacted): %.3f s, %.0f records/s, %u left\n",

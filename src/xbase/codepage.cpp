@@ -23,9 +23,12 @@ char32_t simpleUpper(char32_t c) {
 
 const char32_t* tableFor(CodePage::Id id) {
     switch (id) {
-        case CodePage::Id::Cp437: return kCp437;
-        case CodePage::Id::Cp850: return kCp850;
-        case CodePage::Id::Windows1252: break;
+        case CodePage::Id::Cp437:
+            return kCp437;
+        case CodePage::Id::Cp850:
+            return kCp850;
+        case CodePage::Id::Windows1252:
+            break;
     }
     return kWindows1252;
 }
@@ -109,35 +112,47 @@ CodePage::CodePage(Id id) : id_(id) {
 const CodePage& CodePage::get(Id id) {
     static const CodePage w1252(Id::Windows1252), cp437(Id::Cp437), cp850(Id::Cp850);
     switch (id) {
-        case Id::Cp437: return cp437;
-        case Id::Cp850: return cp850;
-        case Id::Windows1252: break;
+        case Id::Cp437:
+            return cp437;
+        case Id::Cp850:
+            return cp850;
+        case Id::Windows1252:
+            break;
     }
     return w1252;
 }
 
 const CodePage& CodePage::fromLanguageDriver(std::uint8_t mark) {
     switch (mark) {
-        case 0x01: return get(Id::Cp437);
-        case 0x02: return get(Id::Cp850);
-        default: return get(Id::Windows1252);
+        case 0x01:
+            return get(Id::Cp437);
+        case 0x02:
+            return get(Id::Cp850);
+        default:
+            return get(Id::Windows1252);
     }
 }
 
 std::uint8_t CodePage::languageDriver() const {
     switch (id_) {
-        case Id::Cp437: return 0x01;
-        case Id::Cp850: return 0x02;
-        case Id::Windows1252: break;
+        case Id::Cp437:
+            return 0x01;
+        case Id::Cp850:
+            return 0x02;
+        case Id::Windows1252:
+            break;
     }
     return 0x03;
 }
 
 const char* CodePage::name() const {
     switch (id_) {
-        case Id::Cp437: return "437";
-        case Id::Cp850: return "850";
-        case Id::Windows1252: break;
+        case Id::Cp437:
+            return "437";
+        case Id::Cp850:
+            return "850";
+        case Id::Windows1252:
+            break;
     }
     return "1252";
 }

@@ -12,7 +12,7 @@ namespace xbase {
 // each letter with its one-character counterpart inside the same code page
 // (é <-> É); letters without one (ß) map to themselves.
 class CodePage {
-public:
+  public:
     enum class Id : std::uint8_t { Windows1252, Cp437, Cp850 };
 
     static const CodePage& get(Id id);
@@ -34,7 +34,7 @@ public:
     unsigned char lower(unsigned char c) const { return lower_[c]; }
     char32_t toUnicode(unsigned char c) const { return unicode_[c]; }
 
-private:
+  private:
     explicit CodePage(Id id);
 
     Id id_;

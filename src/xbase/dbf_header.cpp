@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t kDescriptorSize = 32;
 constexpr char kTerminator = 0x0D;
 
-std::uint16_t readLe16(const unsigned char* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t readLe16(const unsigned char* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 std::uint32_t readLe32(const unsigned char* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
@@ -49,22 +51,38 @@ bool isValidFieldName(const std::string& name) {
 
 std::string dbfVersionName(std::uint8_t version) {
     switch (version) {
-        case 0x02: return "FoxBASE";
-        case 0x03: return "dBASE III / FoxPro without memo";
-        case 0x04: return "dBASE IV without memo";
-        case 0x05: return "dBASE V without memo";
-        case 0x30: return "Visual FoxPro";
-        case 0x31: return "Visual FoxPro with autoincrement";
-        case 0x32: return "Visual FoxPro with varchar";
-        case 0x43: return "dBASE IV SQL table";
-        case 0x63: return "dBASE IV SQL system table";
-        case 0x83: return "dBASE III with memo (DBT)";
-        case 0x8B: return "dBASE IV with memo (DBT)";
-        case 0x8E: return "dBASE IV with SQL table";
-        case 0xCB: return "dBASE IV SQL table with memo (DBT)";
-        case 0xF5: return "FoxPro 2.x with memo (FPT)";
-        case 0xFB: return "FoxBASE with memo";
-        default: return "unknown";
+        case 0x02:
+            return "FoxBASE";
+        case 0x03:
+            return "dBASE III / FoxPro without memo";
+        case 0x04:
+            return "dBASE IV without memo";
+        case 0x05:
+            return "dBASE V without memo";
+        case 0x30:
+            return "Visual FoxPro";
+        case 0x31:
+            return "Visual FoxPro with autoincrement";
+        case 0x32:
+            return "Visual FoxPro with varchar";
+        case 0x43:
+            return "dBASE IV SQL table";
+        case 0x63:
+            return "dBASE IV SQL system table";
+        case 0x83:
+            return "dBASE III with memo (DBT)";
+        case 0x8B:
+            return "dBASE IV with memo (DBT)";
+        case 0x8E:
+            return "dBASE IV with SQL table";
+        case 0xCB:
+            return "dBASE IV SQL table with memo (DBT)";
+        case 0xF5:
+            return "FoxPro 2.x with memo (FPT)";
+        case 0xFB:
+            return "FoxBASE with memo";
+        default:
+            return "unknown";
     }
 }
 
@@ -119,8 +137,7 @@ DbfHeader DbfHeader::read(const File& file) {
     return h;
 }
 
-DbfHeader DbfHeader::forNewTable(const std::vector<FieldSpec>& specs,
-                                 std::uint8_t languageDriver) {
+DbfHeader DbfHeader::forNewTable(const std::vector<FieldSpec>& specs, std::uint8_t languageDriver) {
     if (specs.empty() || specs.size() > 255) {
         throw Error(Error::Kind::Field, "A table needs between 1 and 255 fields");
     }
@@ -156,10 +173,21 @@ DbfHeader DbfHeader::forNewTable(const std::vector<FieldSpec>& specs,
                     bad("too many decimals for the width");
                 }
                 break;
-            case FieldType::Logical: f.width = 1; f.decimals = 0; break;
-            case FieldType::Date: f.width = 8; f.decimals = 0; break;
-            case FieldType::Memo: f.width = 10; f.decimals = 0; memo = true; break;
-            default: bad("only types C, N, F, L, D and M can be created");
+            case FieldType::Logical:
+                f.width = 1;
+                f.decimals = 0;
+                break;
+            case FieldType::Date:
+                f.width = 8;
+                f.decimals = 0;
+                break;
+            case FieldType::Memo:
+                f.width = 10;
+                f.decimals = 0;
+                memo = true;
+                break;
+            default:
+                bad("only types C, N, F, L, D and M can be created");
         }
         f.offset = offset;
         offset += f.width;
@@ -207,7 +235,7 @@ std::string DbfHeader::serialize() const {
         d[11] = static_cast<char>(f.type);
         writeLe32(d + 12, static_cast<std::uint32_t>(f.offset));
         d[16] = static_cast<char>(f.width & 0xFF);
-        d[17] = static_cast<char>(f.decimals);
+        d[17] = static_cast<char>(f.width > 255 ? f.width >> 8 : f.decimals);  // wide C fields
         d[18] = static_cast<char>(f.flags);
         pos += kDescriptorSize;
     }

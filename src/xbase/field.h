@@ -16,11 +16,11 @@ enum class FieldType : char {
     Logical = 'L',
     Date = 'D',
     Memo = 'M',
-    Integer = 'I',    // 4-byte little-endian integer (Visual FoxPro), read only
-    Currency = 'Y',   // 8-byte integer scaled by 10,000 (Visual FoxPro), read only
-    DateTime = 'T',   // Julian day + milliseconds (Visual FoxPro), read only
-    Double = 'B',     // 8-byte IEEE double (Visual FoxPro), read only
-    General = 'G',    // OLE object in the memo file, read only
+    Integer = 'I',   // 4-byte little-endian integer (Visual FoxPro), read only
+    Currency = 'Y',  // 8-byte integer scaled by 10,000 (Visual FoxPro), read only
+    DateTime = 'T',  // Julian day + milliseconds (Visual FoxPro), read only
+    Double = 'B',    // 8-byte IEEE double (Visual FoxPro), read only
+    General = 'G',   // OLE object in the memo file, read only
 };
 
 // What a caller declares when creating a table.
@@ -41,15 +41,13 @@ struct Field {
     int offset = 0;
     std::uint8_t flags = 0;  // Visual FoxPro field flags (system, nullable, binary)
 
-    bool isMemoLike() const {
-        return type == FieldType::Memo || type == FieldType::General;
-    }
+    bool isMemoLike() const { return type == FieldType::Memo || type == FieldType::General; }
 };
 
 // The fields of a table in their physical order, with a case-insensitive
 // lookup by name.
 class RecordLayout {
-public:
+  public:
     RecordLayout() = default;
     explicit RecordLayout(std::vector<Field> fields);
 
@@ -62,7 +60,7 @@ public:
     std::optional<std::size_t> find(std::string_view name) const;
     bool hasMemo() const;
 
-private:
+  private:
     std::vector<Field> fields_;
     int recordLength_ = 1;
 };

@@ -13,7 +13,9 @@
 
 namespace xbase {
 
-std::string systemErrorText(int error) { return std::strerror(error); }
+std::string systemErrorText(int error) {
+    return std::strerror(error);
+}
 
 namespace {
 
@@ -26,9 +28,15 @@ namespace {
 File::File(const std::filesystem::path& path, Mode mode) : path_(path) {
     int flags = O_CLOEXEC;
     switch (mode) {
-        case Mode::ReadOnly: flags |= O_RDONLY; break;
-        case Mode::ReadWrite: flags |= O_RDWR; break;
-        case Mode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+        case Mode::ReadOnly:
+            flags |= O_RDONLY;
+            break;
+        case Mode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case Mode::CreateNew:
+            flags |= O_RDWR | O_CREAT | O_EXCL;
+            break;
     }
     fd_ = ::open(path.c_str(), flags, 0644);
     if (fd_ < 0) {
@@ -60,7 +68,9 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
 void File::close() {
     if (fd_ >= 0) {
@@ -141,7 +151,8 @@ std::filesystem::path findIgnoringCase(const std::filesystem::path& directory,
 }
 
 void syncDirectory(const std::filesystem::path& directory) {
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);

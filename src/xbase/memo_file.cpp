@@ -33,7 +33,7 @@ std::uint32_t readLittleEndian32(const unsigned char* p) {
 // big-endian), then blocks; each memo starts with an 8-byte block header
 // (type and length, big-endian).
 class FptFile final : public MemoFile {
-public:
+  public:
     FptFile(File file, bool writable) : file_(std::move(file)), writable_(writable) {
         unsigned char header[8] = {};
         if (file_.readAt(0, header, sizeof header) < sizeof header) {
@@ -129,7 +129,7 @@ public:
         flush();
     }
 
-private:
+  private:
     std::uint64_t blocksFor(std::uint64_t length) const {
         return (length + 8 + blockSize_ - 1) / blockSize_;
     }
@@ -204,7 +204,7 @@ private:
 // 0x1A. dBASE IV: block size in the header; each memo starts with
 // FF FF 08 00 and a little-endian length that counts those 8 bytes.
 class DbtFile final : public MemoFile {
-public:
+  public:
     DbtFile(File file, Kind kind) : file_(std::move(file)), kind_(kind) {
         fileSize_ = file_.size();
         if (kind_ == Kind::DbtIV) {
@@ -247,7 +247,7 @@ public:
     void sync() override {}
     void clear() override { write(0, {}); }
 
-private:
+  private:
     std::string readUntilEndMark(std::uint64_t offset) const {
         std::string text;
         char chunk[512];

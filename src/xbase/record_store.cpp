@@ -1,6 +1,7 @@
 #include "record_store.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -77,21 +78,33 @@ void RecordStore::clear() {
 }
 
 void RecordStore::scan(const std::function<bool(const char*, std::uint32_t)>& fn) const {
-    if (written_ == 0) return;
-    std::uint64_t length = offsetOf(written_ + 1);
-    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(), 0);
-    if (map == MAP_FAILED) {
-        throw Error(Error::Kind::Io, "Cannot map " + file_.path().string() + " for reading");
-    }
-    ::madvise(map, length, MADV_SEQUENTIAL);
-    struct Unmap {
-        void* p;
-        std::uint64_t n;
-        ~Unmap() { ::munmap(p, n); }
-    } unmap{map, length};
-    const char* p = static_cast<const char*>(map) + headerLength_;
-    for (std::uint32_t n = 1; n <= written_; ++n, p += recordLength_) {
-        if (!fn(p, n)) return;
+    // Mapped a window at a time, so a scan of a large table keeps a bounded
+    // number of its pages resident.
+    constexpr std::uint64_t kWindowBytes = 32u << 20;
+    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint32_t perWindow =
+        static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kWindowBytes / recordLength_));
+    for (std::uint32_t first = 1; first <= written_;) {
+        const std::uint32_t count = std::min(perWindow, written_ - first + 1);
+        const std::uint64_t begin = offsetOf(first);
+        const std::uint64_t mapStart = begin / page * page;
+        const std::uint64_t length = begin - mapStart + std::uint64_t(count) * recordLength_;
+        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(),
+                           static_cast<off_t>(mapStart));
+        if (map == MAP_FAILED) {
+            throw Error(Error::Kind::Io, "Cannot map " + file_.path().string() + " for reading");
+        }
+        struct Unmap {
+            void* p;
+            std::uint64_t n;
+            ~Unmap() { ::munmap(p, n); }
+        } unmap{map, length};
+        ::madvise(map, length, MADV_SEQUENTIAL);
+        const char* p = static_cast<const char*>(map) + (begin - mapStart);
+        for (std::uint32_t n = first; n < first + count; ++n, p += recordLength_) {
+            if (!fn(p, n)) return;
+        }
+        first += count;
     }
 }
 

@@ -20,16 +20,20 @@ constexpr const char* kPackSuffix = ".packtmp";
 
 std::optional<MemoFile::Kind> memoKindOf(std::uint8_t version) {
     switch (version) {
-        case 0x83: return MemoFile::Kind::DbtIII;
+        case 0x83:
+            return MemoFile::Kind::DbtIII;
         case 0x8B:
         case 0xCB:
-        case 0x8E: return MemoFile::Kind::DbtIV;
+        case 0x8E:
+            return MemoFile::Kind::DbtIV;
         case 0xF5:
         case 0xFB:
         case 0x30:
         case 0x31:
-        case 0x32: return MemoFile::Kind::Fpt;
-        default: return std::nullopt;
+        case 0x32:
+            return MemoFile::Kind::Fpt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -37,8 +41,8 @@ std::optional<MemoFile::Kind> memoKindOf(std::uint8_t version) {
 // table name's letter case.
 std::string memoNameFor(const fs::path& table, const char* ext) {
     std::string extension = table.extension().string();
-    bool lower = !extension.empty() && extension.size() > 1 && std::islower(
-                                                                   static_cast<unsigned char>(extension[1]));
+    bool lower = !extension.empty() && extension.size() > 1 &&
+                 std::islower(static_cast<unsigned char>(extension[1]));
     std::string e = ext;
     if (lower) {
         for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -186,9 +190,9 @@ struct Table::Impl : MemoReader {
         std::string bytes;
         char32_t bad = 0;
         if (!codePage->fromUtf8(utf8, bytes, &bad)) {
-            throw Error(Error::Kind::Encoding, "Field " + f.name + ": the character \"" +
-                                                   utf8Of(bad) + "\" cannot be stored in code page " +
-                                                   codePage->name());
+            throw Error(Error::Kind::Encoding,
+                        "Field " + f.name + ": the character \"" + utf8Of(bad) +
+                            "\" cannot be stored in code page " + codePage->name());
         }
         // Blocks the record held when it was read are never overwritten, so
         // revert() can still go back to them.
@@ -359,13 +363,27 @@ void Table::close() {
     if (d_) d_->closeFiles();
 }
 
-bool Table::isOpen() const { return d_ && d_->dbf.isOpen(); }
-const fs::path& Table::path() const { return d_->path; }
-fs::path Table::memoPath() const { return d_->memo ? d_->memo->path() : fs::path(); }
-std::uint8_t Table::version() const { return d_->header.version; }
-std::string Table::versionName() const { return dbfVersionName(d_->header.version); }
-const CodePage& Table::codePage() const { return *d_->codePage; }
-const RecordLayout& Table::layout() const { return d_->layout; }
+bool Table::isOpen() const {
+    return d_ && d_->dbf.isOpen();
+}
+const fs::path& Table::path() const {
+    return d_->path;
+}
+fs::path Table::memoPath() const {
+    return d_->memo ? d_->memo->path() : fs::path();
+}
+std::uint8_t Table::version() const {
+    return d_->header.version;
+}
+std::string Table::versionName() const {
+    return dbfVersionName(d_->header.version);
+}
+const CodePage& Table::codePage() const {
+    return *d_->codePage;
+}
+const RecordLayout& Table::layout() const {
+    return d_->layout;
+}
 
 std::optional<std::size_t> Table::fieldIndex(std::string_view name) const {
     return d_->layout.find(name);
@@ -374,8 +392,8 @@ std::optional<std::size_t> Table::fieldIndex(std::string_view name) const {
 std::size_t Table::requireField(std::string_view name) const {
     auto i = d_->layout.find(name);
     if (!i) {
-        throw Error(Error::Kind::Field,
-                    "The table " + d_->path.filename().string() + " has no field " + std::string(name));
+        throw Error(Error::Kind::Field, "The table " + d_->path.filename().string() +
+                                            " has no field " + std::string(name));
     }
     return *i;
 }
@@ -403,8 +421,12 @@ std::uint32_t Table::recNo() const {
     return d_->recNo == 0 ? d_->store->count() + 1 : d_->recNo;
 }
 
-bool Table::eof() const { return d_->recNo == 0; }
-bool Table::bof() const { return d_->bof; }
+bool Table::eof() const {
+    return d_->recNo == 0;
+}
+bool Table::bof() const {
+    return d_->bof;
+}
 
 void Table::go(std::uint32_t n) {
     d_->requireOpen();
@@ -454,8 +476,12 @@ void Table::prior() {
     }
 }
 
-void Table::setShowDeleted(bool show) { d_->showDeleted = show; }
-bool Table::showDeleted() const { return d_->showDeleted; }
+void Table::setShowDeleted(bool show) {
+    d_->showDeleted = show;
+}
+bool Table::showDeleted() const {
+    return d_->showDeleted;
+}
 
 std::string Table::getString(std::size_t i) const {
     d_->requireRecord();
@@ -493,7 +519,9 @@ RecordView Table::view() const {
     return RecordView{d_->buffer.data(), d_->recNo, d_.get()};
 }
 
-const MemoReader& Table::memoReader() const { return *d_; }
+const MemoReader& Table::memoReader() const {
+    return *d_;
+}
 
 void Table::setString(std::size_t i, std::string_view utf8) {
     d_->requireWritable();
@@ -589,7 +617,9 @@ void Table::revert() {
     }
 }
 
-bool Table::isModified() const { return d_->modified; }
+bool Table::isModified() const {
+    return d_->modified;
+}
 
 void Table::flush() {
     d_->requireOpen();
@@ -625,7 +655,9 @@ void Table::scan(const std::function<bool(const RecordView&)>& fn) {
     });
 }
 
-void Table::setWriteHook(WriteHook hook) { d_->hook = std::move(hook); }
+void Table::setWriteHook(WriteHook hook) {
+    d_->hook = std::move(hook);
+}
 
 void Table::pack(const ProgressFn& progress) {
     d_->requireWritable();

@@ -23,8 +23,8 @@ std::vector<FieldSpec> sampleFields() {
             {"NOTES", FieldType::Memo, 10, 0}};
 }
 
-void addRow(Table& t, const std::string& name, double amount, bool active,
-            const std::string& born, const std::string& notes) {
+void addRow(Table& t, const std::string& name, double amount, bool active, const std::string& born,
+            const std::string& notes) {
     t.append();
     t.setString("NAME", name);
     t.setNumber(t.requireField("AMOUNT"), amount);
