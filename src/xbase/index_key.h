@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codepage.h"
+#include "expression.h"
+#include "field.h"
+#include "record_view.h"
+
+namespace xbase {
+
+// Turns a tag's key expression into fixed-length key bytes for a record.
+// The shapes index keys usually take (a field, UPPER of fields joined with +
+// or -, DELETED(), a logical field or its negation) are built straight from
+// the record bytes; anything else goes through the expression evaluator.
+class KeyBuilder {
+public:
+    KeyBuilder(const std::string& expression, const RecordLayout& layout, const CodePage& codePage);
+
+    int keyLength() const { return keyLength_; }
+    const std::string& expression() const { return expression_.text(); }
+    bool isLogical() const { return expression_.type() == ValueType::Logical; }
+    // Whether keys are built straight from the record bytes.
+    bool isDirect() const { return shape_ != Shape::General; }
+    // Writes keyLength() bytes.
+    void build(const RecordView& record, char* out) const;
+    std::string build(const RecordView& record) const;
+
+private:
+    struct Part {
+        const Field* field = nullptr;
+        bool upper = false;
+    };
+    enum class Shape { General, Concat, MinusPair, Deleted, LogicalField, NotLogicalField };
+
+    void recognise(const RecordLayout& layout);
+    bool parseConcat(const std::string& text, const RecordLayout& layout);
+    void copyPart(const Part& part, const char* record, char* out) const;
+
+    Expression expression_;
+    const CodePage* codePage_;
+    int keyLength_ = 0;
+    Shape shape_ = Shape::General;
+    std::vector<Part> parts_;
+};
+
+}  // namespace xbase
