@@ -12,7 +12,7 @@ namespace xbase {
 // each letter with its one-character counterpart inside the same code page
 // (é <-> É); letters without one (ß) map to themselves.
 class CodePage {
-  public:
+public:
     enum class Id : std::uint8_t { Windows1252, Cp437, Cp850 };
 
     static const CodePage& get(Id id);
@@ -31,10 +31,11 @@ class CodePage {
     bool fromUtf8(std::string_view utf8, std::string& out, char32_t* bad = nullptr) const;
 
     unsigned char upper(unsigned char c) const { return upper_[c]; }
+    const unsigned char* upperTable() const { return upper_.data(); }
     unsigned char lower(unsigned char c) const { return lower_[c]; }
     char32_t toUnicode(unsigned char c) const { return unicode_[c]; }
 
-  private:
+private:
     explicit CodePage(Id id);
 
     Id id_;

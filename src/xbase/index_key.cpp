@@ -138,9 +138,10 @@ void KeyBuilder::copyPart(const Part& part, const char* record, char* out) const
         std::memcpy(out, src, static_cast<std::size_t>(part.field->width));
         return;
     }
-    for (int i = 0; i < part.field->width; ++i) {
-        out[i] = static_cast<char>(codePage_->upper(static_cast<unsigned char>(src[i])));
-    }
+    const unsigned char* upper = codePage_->upperTable();
+    const auto* in = reinterpret_cast<const unsigned char*>(src);
+    const int width = part.field->width;
+    for (int i = 0; i < width; ++i) out[i] = static_cast<char>(upper[in[i]]);
 }
 
 void KeyBuilder::build(const RecordView& record, char* out) const {
