@@ -22,11 +22,11 @@ std::vector<xbase::FieldSpec> addressFields();
 // Realistic US name-and-address records from a fixed seed: the same seed
 // gives the same records on every machine.
 class AddressGenerator {
-  public:
+public:
     explicit AddressGenerator(std::uint64_t seed = 1997);
     AddressRecord next();
 
-  private:
+private:
     const std::string& pick(const std::vector<std::string>& list);
     std::string digits(int n);
     int uniform(int low, int high);

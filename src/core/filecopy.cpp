@@ -31,7 +31,7 @@ QString systemErrorText(int error) {
 }
 
 class UniqueFd {
-  public:
+public:
     explicit UniqueFd(int fd = -1) : fd_(fd) {}
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
@@ -54,13 +54,13 @@ class UniqueFd {
         return ::close(fd) == 0;
     }
 
-  private:
+private:
     int fd_;
 };
 
 // A new file in a given directory, removed again unless kept.
 class TemporaryFile {
-  public:
+public:
     explicit TemporaryFile(const fs::path& directory) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = directory /
@@ -98,7 +98,7 @@ class TemporaryFile {
     }
     void keep() { kept_ = true; }
 
-  private:
+private:
     UniqueFd file_;
     fs::path path_;
     int error_ = 0;
@@ -145,7 +145,7 @@ void syncDirectory(const fs::path& directory) {
 }
 
 class Copier {
-  public:
+public:
     Copier(const QString& source, const QString& destination, QString* errorText)
         : sourceName_(source), destinationName_(destination), errorText_(errorText) {}
 
@@ -191,7 +191,7 @@ class Copier {
         return true;
     }
 
-  private:
+private:
     bool copyContent(int input, int output) {
         std::vector<char> buffer(64 * 1024);
         for (;;) {

@@ -16,7 +16,7 @@ namespace vm {
 inline constexpr QStringView defaultShortDatePattern = u"mm/dd/yyyy";
 
 class ShortDatePattern {
-  public:
+public:
     explicit ShortDatePattern(QStringView pattern);
 
     // One letter: no leading zero; two or more: two digits. Years: up to two
@@ -32,7 +32,7 @@ class ShortDatePattern {
     // True when the pattern names the day, the month and the year once each.
     bool isComplete() const;
 
-  private:
+private:
     enum class Part { Day, Month, Year, Literal };
     struct Token {
         Part part;

@@ -10,13 +10,13 @@ namespace xbase {
 class Error : public std::runtime_error {
 public:
     enum class Kind {
-        Io,           // the operating system refused a read, write, open or rename
-        Locked,       // the file is open elsewhere
-        Format,       // the file is not a table (or memo) we can read
-        Encoding,     // a character the table's code page cannot hold
-        Field,        // no such field, or a value that does not fit the field's type
-        Expression,   // an expression that does not compile or evaluate
-        State,        // an operation that needs a current record or an open table
+        Io,          // the operating system refused a read, write, open or rename
+        Locked,      // the file is open elsewhere
+        Format,      // the file is not a table (or memo) we can read
+        Encoding,    // a character the table's code page cannot hold
+        Field,       // no such field, or a value that does not fit the field's type
+        Expression,  // an expression that does not compile or evaluate
+        State,       // an operation that needs a current record or an open table
     };
 
     Error(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}

@@ -15,7 +15,7 @@ namespace {
 
 // One evaluation: the scratch space it may use and the record it reads.
 class Evaluation {
-  public:
+public:
     Evaluation(const Expression::Program& program, const RecordView& rec, bool exact)
         : ctx_{rec, exact, scope_.arena()} {
         if (program.readsRecord && rec.data == nullptr) {
@@ -24,7 +24,7 @@ class Evaluation {
     }
     expr::EvalContext& context() { return ctx_; }
 
-  private:
+private:
     expr::ScratchScope scope_;
     expr::EvalContext ctx_;
 };

@@ -23,7 +23,7 @@ struct EvalSettings {
 // An xBase expression compiled against one record layout and code page.
 // Copies share the same immutable program; evaluating is thread-safe.
 class Expression {
-  public:
+public:
     // Throws ExpressionError with the 1-based character position on any syntax
     // or type error.
     static Expression compile(std::string_view utf8Text, const RecordLayout& layout,
@@ -44,7 +44,7 @@ class Expression {
 
     struct Program;
 
-  private:
+private:
     explicit Expression(std::shared_ptr<const Program> program);
 
     std::shared_ptr<const Program> program_;

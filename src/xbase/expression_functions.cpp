@@ -17,7 +17,7 @@ using CaseTable = std::array<unsigned char, 256>;
 // UPPER and LOWER. Comparisons and $ read the argument through the table
 // without copying, so UPPER(LNAME)="JO" maps just the two bytes it compares.
 class CaseMap : public Node {
-  public:
+public:
     CaseMap(NodePtr operand, const CaseTable& table, std::size_t position)
         : Node(ValueType::Character, position), operand_(std::move(operand)), table_(table) {}
 
@@ -44,14 +44,14 @@ class CaseMap : public Node {
         return slice;
     }
 
-  private:
+private:
     NodePtr operand_;
     CaseTable table_;
 };
 
 // The functions that only choose a part of their argument keep its case map.
 class TextSlice : public Node {
-  public:
+public:
     TextSlice(NodePtr operand, std::size_t position)
         : Node(ValueType::Character, position), operand_(std::move(operand)) {}
 
@@ -63,40 +63,40 @@ class TextSlice : public Node {
         return {slice(source.bytes, ctx), source.map};
     }
 
-  protected:
+protected:
     virtual std::string_view slice(std::string_view whole, EvalContext& ctx) const = 0;
 
-  private:
+private:
     NodePtr operand_;
 };
 
 class Trim : public TextSlice {
-  public:
+public:
     enum class Side { Right, Left, Both };
     Trim(NodePtr operand, Side side, std::size_t position)
         : TextSlice(std::move(operand), position), side_(side) {}
 
-  protected:
+protected:
     std::string_view slice(std::string_view whole, EvalContext&) const override {
         if (side_ != Side::Left) whole = trimRight(whole);
         if (side_ != Side::Right) whole = trimLeft(whole);
         return whole;
     }
 
-  private:
+private:
     Side side_;
 };
 
 // SUBSTR(s, start[, count]): start 1 is the first character, 0 counts as 1
 // and a negative start counts from the end.
 class Substring : public TextSlice {
-  public:
+public:
     Substring(NodePtr operand, NodePtr start, NodePtr count, std::size_t position)
         : TextSlice(std::move(operand), position),
           start_(std::move(start)),
           count_(std::move(count)) {}
 
-  protected:
+protected:
     std::string_view slice(std::string_view whole, EvalContext& ctx) const override {
         long long size = static_cast<long long>(whole.size());
         long long start = toInt(start_->number(ctx));
@@ -107,19 +107,19 @@ class Substring : public TextSlice {
         return whole.substr(from, std::min(count, size - from));
     }
 
-  private:
+private:
     NodePtr start_;
     NodePtr count_;
 };
 
 class Edge : public TextSlice {
-  public:
+public:
     Edge(NodePtr operand, NodePtr count, bool fromRight, std::size_t position)
         : TextSlice(std::move(operand), position),
           count_(std::move(count)),
           fromRight_(fromRight) {}
 
-  protected:
+protected:
     std::string_view slice(std::string_view whole, EvalContext& ctx) const override {
         int count = toInt(count_->number(ctx));
         if (count <= 0) return {};
@@ -127,25 +127,25 @@ class Edge : public TextSlice {
         return fromRight_ ? whole.substr(whole.size() - n) : whole.substr(0, n);
     }
 
-  private:
+private:
     NodePtr count_;
     bool fromRight_;
 };
 
 class Length : public Node {
-  public:
+public:
     Length(NodePtr operand, std::size_t position)
         : Node(ValueType::Numeric, position), operand_(std::move(operand)) {}
     double number(EvalContext& ctx) const override {
         return static_cast<double>(operand_->mappedText(ctx).size());
     }
 
-  private:
+private:
     NodePtr operand_;
 };
 
 class IsEmpty : public Node {
-  public:
+public:
     IsEmpty(NodePtr operand, std::size_t position)
         : Node(ValueType::Logical, position), operand_(std::move(operand)) {}
     bool logical(EvalContext& ctx) const override {
@@ -162,12 +162,12 @@ class IsEmpty : public Node {
         return !operand_->logical(ctx);
     }
 
-  private:
+private:
     NodePtr operand_;
 };
 
 class DateToText : public Node {
-  public:
+public:
     DateToText(NodePtr operand, std::size_t position)
         : Node(ValueType::Character, position), operand_(std::move(operand)) {}
     std::string_view text(EvalContext& ctx) const override {
@@ -176,13 +176,13 @@ class DateToText : public Node {
         return {out, 8};
     }
 
-  private:
+private:
     NodePtr operand_;
 };
 
 // STR(n[, width[, decimals]]): width 10 and no decimals unless given.
 class NumberToText : public Node {
-  public:
+public:
     NumberToText(Args args, std::size_t position)
         : Node(ValueType::Character, position), args_(std::move(args)) {}
     std::string_view text(EvalContext& ctx) const override {
@@ -192,24 +192,24 @@ class NumberToText : public Node {
         return ctx.scratch.copy(formatStr(value, width, decimals));
     }
 
-  private:
+private:
     Args args_;
 };
 
 class TextToNumber : public Node {
-  public:
+public:
     TextToNumber(NodePtr operand, std::size_t position)
         : Node(ValueType::Numeric, position), operand_(std::move(operand)) {}
     double number(EvalContext& ctx) const override {
         return parseLeadingNumber(operand_->text(ctx));
     }
 
-  private:
+private:
     NodePtr operand_;
 };
 
 class Conditional : public Node {
-  public:
+public:
     Conditional(NodePtr condition, NodePtr whenTrue, NodePtr whenFalse, std::size_t position)
         : Node(whenTrue->type(), position),
           condition_(std::move(condition)),
@@ -222,7 +222,7 @@ class Conditional : public Node {
     DayNumber date(EvalContext& ctx) const override { return chosen(ctx).date(ctx); }
     MappedText mappedText(EvalContext& ctx) const override { return chosen(ctx).mappedText(ctx); }
 
-  private:
+private:
     const Node& chosen(EvalContext& ctx) const {
         return condition_->logical(ctx) ? *whenTrue_ : *whenFalse_;
     }

@@ -28,7 +28,7 @@ std::size_t sequenceLength(unsigned char lead) {
 }
 
 class Lexer {
-  public:
+public:
     Lexer(std::string_view source, const CodePage& codePage)
         : source_(source), codePage_(codePage) {}
 
@@ -41,7 +41,7 @@ class Lexer {
         }
     }
 
-  private:
+private:
     Token next() {
         if (at_ >= source_.size()) return make(TokenKind::End, at_);
         char c = source_[at_];

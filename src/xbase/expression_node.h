@@ -16,7 +16,7 @@ namespace xbase::expr {
 // of a concatenation, STR, memo text). Chunks are kept, so a warmed-up arena
 // evaluates without touching the heap; views stay valid until rewound.
 class ScratchArena {
-  public:
+public:
     struct Mark {
         std::size_t chunk = 0;
         std::size_t used = 0;
@@ -32,7 +32,7 @@ class ScratchArena {
 
     static ScratchArena& forThisThread();
 
-  private:
+private:
     struct Chunk {
         std::unique_ptr<char[]> data;
         std::size_t size = 0;
@@ -44,7 +44,7 @@ class ScratchArena {
 
 // Releases everything allocated during one evaluation, nested ones included.
 class ScratchScope {
-  public:
+public:
     ScratchScope() : arena_(ScratchArena::forThisThread()), mark_(arena_.mark()) {}
     ~ScratchScope() { arena_.rewind(mark_); }
     ScratchScope(const ScratchScope&) = delete;
@@ -52,7 +52,7 @@ class ScratchScope {
 
     ScratchArena& arena() { return arena_; }
 
-  private:
+private:
     ScratchArena& arena_;
     ScratchArena::Mark mark_;
 };
@@ -75,7 +75,7 @@ struct EvalContext {
 // One typed operation of a compiled expression. The parser only connects
 // nodes whose types fit, so each node answers just the accessor of its type.
 class Node {
-  public:
+public:
     Node(ValueType type, std::size_t position) : type_(type), position_(position) {}
     virtual ~Node() = default;
     Node(const Node&) = delete;
@@ -95,7 +95,7 @@ class Node {
     virtual std::optional<FieldSlice> fieldSlice() const { return std::nullopt; }
     virtual const std::string* constantText() const { return nullptr; }
 
-  private:
+private:
     ValueType type_;
     std::size_t position_;
 };

@@ -8,17 +8,17 @@ namespace xbase::expr {
 namespace {
 
 class BinaryNode : public Node {
-  public:
+public:
     BinaryNode(ValueType type, NodePtr left, NodePtr right)
         : Node(type, left->position()), left_(std::move(left)), right_(std::move(right)) {}
 
-  protected:
+protected:
     NodePtr left_;
     NodePtr right_;
 };
 
 class Arithmetic : public BinaryNode {
-  public:
+public:
     Arithmetic(BinaryOp op, NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Numeric, std::move(left), std::move(right)), op_(op) {}
 
@@ -37,7 +37,7 @@ class Arithmetic : public BinaryNode {
         }
     }
 
-  private:
+private:
     BinaryOp op_;
 };
 
@@ -51,7 +51,7 @@ std::string_view concatenate(std::string_view a, std::string_view b, EvalContext
 }
 
 class Concatenation : public BinaryNode {
-  public:
+public:
     Concatenation(NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Character, std::move(left), std::move(right)) {}
 
@@ -64,7 +64,7 @@ class Concatenation : public BinaryNode {
 // "AB  " - "CD" = "ABCD  ": the first value's trailing blanks move to the end,
 // so keys built from padded fields sort by their words.
 class JoinMovingBlanks : public BinaryNode {
-  public:
+public:
     JoinMovingBlanks(NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Character, std::move(left), std::move(right)) {}
 
@@ -82,7 +82,7 @@ class JoinMovingBlanks : public BinaryNode {
 };
 
 class DateShift : public Node {
-  public:
+public:
     DateShift(NodePtr date, NodePtr days, bool backwards, std::size_t position)
         : Node(ValueType::Date, position),
           date_(std::move(date)),
@@ -95,7 +95,7 @@ class DateShift : public Node {
         return addDays(day, backwards_ ? -days : days);
     }
 
-  private:
+private:
     NodePtr date_;
     NodePtr days_;
     bool backwards_;
@@ -103,7 +103,7 @@ class DateShift : public Node {
 
 // Days between two dates; 0 when either is empty.
 class DateDifference : public BinaryNode {
-  public:
+public:
     DateDifference(NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Numeric, std::move(left), std::move(right)) {}
 
@@ -134,7 +134,7 @@ bool ordered(BinaryOp op, T a, T b) {
 }
 
 class TextComparison : public BinaryNode {
-  public:
+public:
     TextComparison(BinaryOp op, NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Logical, std::move(left), std::move(right)), op_(op) {}
 
@@ -153,38 +153,38 @@ class TextComparison : public BinaryNode {
         }
     }
 
-  private:
+private:
     BinaryOp op_;
 };
 
 class NumberComparison : public BinaryNode {
-  public:
+public:
     NumberComparison(BinaryOp op, NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Logical, std::move(left), std::move(right)), op_(op) {}
     bool logical(EvalContext& ctx) const override {
         return ordered(op_, left_->number(ctx), right_->number(ctx));
     }
 
-  private:
+private:
     BinaryOp op_;
 };
 
 // The empty date is day 0 and so sorts before every date.
 class DateComparison : public BinaryNode {
-  public:
+public:
     DateComparison(BinaryOp op, NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Logical, std::move(left), std::move(right)), op_(op) {}
     bool logical(EvalContext& ctx) const override {
         return ordered(op_, left_->date(ctx), right_->date(ctx));
     }
 
-  private:
+private:
     BinaryOp op_;
 };
 
 // .F. sorts before .T.
 class LogicalComparison : public BinaryNode {
-  public:
+public:
     LogicalComparison(BinaryOp op, NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Logical, std::move(left), std::move(right)), op_(op) {}
     bool logical(EvalContext& ctx) const override {
@@ -192,12 +192,12 @@ class LogicalComparison : public BinaryNode {
                        static_cast<int>(right_->logical(ctx)));
     }
 
-  private:
+private:
     BinaryOp op_;
 };
 
 class Contains : public BinaryNode {
-  public:
+public:
     Contains(NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Logical, std::move(left), std::move(right)) {}
     bool logical(EvalContext& ctx) const override {
@@ -207,7 +207,7 @@ class Contains : public BinaryNode {
 };
 
 class And : public BinaryNode {
-  public:
+public:
     And(NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Logical, std::move(left), std::move(right)) {}
     bool logical(EvalContext& ctx) const override {
@@ -216,7 +216,7 @@ class And : public BinaryNode {
 };
 
 class Or : public BinaryNode {
-  public:
+public:
     Or(NodePtr left, NodePtr right)
         : BinaryNode(ValueType::Logical, std::move(left), std::move(right)) {}
     bool logical(EvalContext& ctx) const override {
@@ -225,22 +225,22 @@ class Or : public BinaryNode {
 };
 
 class Not : public Node {
-  public:
+public:
     Not(NodePtr operand, std::size_t position)
         : Node(ValueType::Logical, position), operand_(std::move(operand)) {}
     bool logical(EvalContext& ctx) const override { return !operand_->logical(ctx); }
 
-  private:
+private:
     NodePtr operand_;
 };
 
 class Negate : public Node {
-  public:
+public:
     Negate(NodePtr operand, std::size_t position)
         : Node(ValueType::Numeric, position), operand_(std::move(operand)) {}
     double number(EvalContext& ctx) const override { return -operand_->number(ctx); }
 
-  private:
+private:
     NodePtr operand_;
 };
 

@@ -26,7 +26,7 @@ struct Operand {
 };
 
 class Parser {
-  public:
+public:
     Parser(std::vector<Token> tokens, const RecordLayout& layout, const CodePage& codePage)
         : tokens_(std::move(tokens)), layout_(layout), codePage_(codePage) {}
 
@@ -38,9 +38,9 @@ class Parser {
         return {std::move(result.node), result.readsRecord};
     }
 
-  private:
+private:
     class NestingGuard {
-      public:
+    public:
         NestingGuard(Parser& parser, const Token& at) : parser_(parser) {
             if (++parser_.nesting_ > kMaxNesting) parser_.fail("Expression nested too deeply", at);
         }
@@ -48,7 +48,7 @@ class Parser {
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
 
-      private:
+    private:
         Parser& parser_;
     };
 

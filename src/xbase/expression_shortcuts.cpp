@@ -10,7 +10,7 @@ namespace {
 // The field's bytes, each read through a copy of the case map: the UPPER or
 // LOWER node that owned the map is dropped once the shortcut replaces it.
 class MappedField {
-  public:
+public:
     explicit MappedField(const FieldSlice& slice)
         : offset_(slice.offset), width_(static_cast<std::size_t>(slice.width)) {
         for (int c = 0; c < 256; ++c) {
@@ -24,14 +24,14 @@ class MappedField {
     unsigned char at(const unsigned char* bytes, std::size_t i) const { return map_[bytes[i]]; }
     std::size_t width() const { return width_; }
 
-  private:
+private:
     int offset_;
     std::size_t width_;
     std::array<unsigned char, 256> map_;
 };
 
 class FieldVersusConstant : public Node {
-  public:
+public:
     FieldVersusConstant(BinaryOp op, const FieldSlice& field, const std::string& constant,
                         std::size_t position)
         : Node(ValueType::Logical, position),
@@ -54,7 +54,7 @@ class FieldVersusConstant : public Node {
         }
     }
 
-  private:
+private:
     // As equalText(): Exact off compares only the constant's length.
     bool equal(const unsigned char* bytes, bool exact) const {
         std::size_t n = constant_.size();
@@ -90,7 +90,7 @@ class FieldVersusConstant : public Node {
 };
 
 class ConstantInField : public Node {
-  public:
+public:
     ConstantInField(const std::string& needle, const FieldSlice& field, std::size_t position)
         : Node(ValueType::Logical, position), needle_(needle), field_(field) {}
 
@@ -110,7 +110,7 @@ class ConstantInField : public Node {
         return false;
     }
 
-  private:
+private:
     std::string needle_;
     MappedField field_;
 };

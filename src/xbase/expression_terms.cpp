@@ -6,52 +6,52 @@ namespace xbase::expr {
 namespace {
 
 class TextLiteral : public Node {
-  public:
+public:
     TextLiteral(std::string bytes, std::size_t position)
         : Node(ValueType::Character, position), bytes_(std::move(bytes)) {}
     std::string_view text(EvalContext&) const override { return bytes_; }
     const std::string* constantText() const override { return &bytes_; }
 
-  private:
+private:
     std::string bytes_;
 };
 
 class NumberLiteral : public Node {
-  public:
+public:
     NumberLiteral(double value, std::size_t position)
         : Node(ValueType::Numeric, position), value_(value) {}
     double number(EvalContext&) const override { return value_; }
 
-  private:
+private:
     double value_;
 };
 
 class LogicalLiteral : public Node {
-  public:
+public:
     LogicalLiteral(bool value, std::size_t position)
         : Node(ValueType::Logical, position), value_(value) {}
     bool logical(EvalContext&) const override { return value_; }
 
-  private:
+private:
     bool value_;
 };
 
 class DateLiteral : public Node {
-  public:
+public:
     DateLiteral(DayNumber day, std::size_t position) : Node(ValueType::Date, position), day_(day) {}
     DayNumber date(EvalContext&) const override { return day_; }
 
-  private:
+private:
     DayNumber day_;
 };
 
 // Where a field's bytes lie in the record.
 class FieldNode : public Node {
-  public:
+public:
     FieldNode(ValueType type, const Field& field, std::size_t position)
         : Node(type, position), offset_(field.offset), width_(field.width) {}
 
-  protected:
+protected:
     int offset() const { return offset_; }
     const char* bytes(const EvalContext& ctx) const { return ctx.record.data + offset_; }
     std::string_view view(const EvalContext& ctx) const {
@@ -59,13 +59,13 @@ class FieldNode : public Node {
     }
     int width() const { return width_; }
 
-  private:
+private:
     int offset_;
     int width_;
 };
 
 class CharacterField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     std::string_view text(EvalContext& ctx) const override { return view(ctx); }
     MappedText mappedText(EvalContext& ctx) const override { return {view(ctx), nullptr}; }
@@ -75,13 +75,13 @@ class CharacterField : public FieldNode {
 };
 
 class NumericTextField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     double number(EvalContext& ctx) const override { return parseFieldNumber(view(ctx)); }
 };
 
 class LogicalField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     bool logical(EvalContext& ctx) const override {
         char c = *bytes(ctx);
@@ -90,7 +90,7 @@ class LogicalField : public FieldNode {
 };
 
 class DateField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     DayNumber date(EvalContext& ctx) const override { return dayFromText(view(ctx)); }
 };
@@ -103,7 +103,7 @@ std::uint64_t littleEndian(const char* bytes, int count) {
 }
 
 class IntegerField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     double number(EvalContext& ctx) const override {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(littleEndian(bytes(ctx), 4)));
@@ -111,7 +111,7 @@ class IntegerField : public FieldNode {
 };
 
 class DoubleField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     double number(EvalContext& ctx) const override {
         std::uint64_t bits = littleEndian(bytes(ctx), 8);
@@ -123,7 +123,7 @@ class DoubleField : public FieldNode {
 
 // Stored as a 64-bit integer scaled by 10,000.
 class CurrencyField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     double number(EvalContext& ctx) const override {
         return static_cast<double>(static_cast<std::int64_t>(littleEndian(bytes(ctx), 8))) /
@@ -133,7 +133,7 @@ class CurrencyField : public FieldNode {
 
 // A Julian day number and milliseconds; only the day is used.
 class DateTimeField : public FieldNode {
-  public:
+public:
     using FieldNode::FieldNode;
     DayNumber date(EvalContext& ctx) const override {
         auto julian =
@@ -143,7 +143,7 @@ class DateTimeField : public FieldNode {
 };
 
 class MemoField : public Node {
-  public:
+public:
     MemoField(const Field& field, std::size_t position)
         : Node(ValueType::Character, position), field_(field) {}
     std::string_view text(EvalContext& ctx) const override {
@@ -151,18 +151,18 @@ class MemoField : public Node {
         return ctx.scratch.copy(ctx.record.memos->readMemo(field_, ctx.record.data));
     }
 
-  private:
+private:
     Field field_;
 };
 
 class DeletedFlag : public Node {
-  public:
+public:
     explicit DeletedFlag(std::size_t position) : Node(ValueType::Logical, position) {}
     bool logical(EvalContext& ctx) const override { return ctx.record.data[0] == '*'; }
 };
 
 class RecordNumber : public Node {
-  public:
+public:
     explicit RecordNumber(std::size_t position) : Node(ValueType::Numeric, position) {}
     double number(EvalContext& ctx) const override { return ctx.record.recNo; }
 };

@@ -47,7 +47,7 @@ struct Field {
 // The fields of a table in their physical order, with a case-insensitive
 // lookup by name.
 class RecordLayout {
-  public:
+public:
     RecordLayout() = default;
     explicit RecordLayout(std::vector<Field> fields);
 
@@ -60,7 +60,7 @@ class RecordLayout {
     std::optional<std::size_t> find(std::string_view name) const;
     bool hasMemo() const;
 
-  private:
+private:
     std::vector<Field> fields_;
     int recordLength_ = 1;
 };

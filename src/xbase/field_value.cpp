@@ -1,5 +1,6 @@
 #include "field_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,8 +61,10 @@ bool isReadOnlyType(FieldType type) {
         case FieldType::Float:
         case FieldType::Logical:
         case FieldType::Date:
-        case FieldType::Memo: return false;
-        default: return true;
+        case FieldType::Memo:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -74,7 +77,8 @@ std::string text(const Field& field, const char* record, const CodePage& cp) {
         }
         case FieldType::Numeric:
         case FieldType::Float:
-        case FieldType::Date: return std::string(trimBlanks(raw));
+        case FieldType::Date:
+            return std::string(trimBlanks(raw));
         case FieldType::Logical: {
             char c = raw.empty() ? ' ' : raw[0];
             if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return "T";
@@ -98,8 +102,13 @@ std::string text(const Field& field, const char* record, const CodePage& cp) {
             double v;
             std::memcpy(&v, raw.data(), 8);
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%.*f", std::min(field.decimals, 15), v);
-            return buf;
+            if (field.decimals > 0) {
+                std::snprintf(buf, sizeof buf, "%.*f", std::min(field.decimals, 15), v);
+                return buf;
+            }
+            // No declared decimals: the shortest text that reads back the same.
+            auto result = std::to_chars(buf, buf + sizeof buf, v);
+            return std::string(buf, result.ptr);
         }
         case FieldType::DateTime: {
             if (field.width != 8) break;
@@ -115,7 +124,8 @@ std::string text(const Field& field, const char* record, const CodePage& cp) {
                           static_cast<long long>(ms / 60 % 60), static_cast<long long>(ms % 60));
             return buf;
         }
-        default: break;
+        default:
+            break;
     }
     return cp.toUtf8(trimBlanks(raw));
 }
@@ -123,7 +133,8 @@ std::string text(const Field& field, const char* record, const CodePage& cp) {
 double number(const Field& field, const char* record) {
     std::string_view raw = bytesOf(field, record);
     switch (field.type) {
-        case FieldType::Integer: return field.width == 4 ? double(readLe(raw.data(), 4)) : 0.0;
+        case FieldType::Integer:
+            return field.width == 4 ? double(readLe(raw.data(), 4)) : 0.0;
         case FieldType::Currency:
             return field.width == 8 ? double(readLe(raw.data(), 8)) / 10000.0 : 0.0;
         case FieldType::Double: {
@@ -150,9 +161,9 @@ void setText(const Field& field, char* record, std::string_view utf8, const Code
             std::string bytes;
             char32_t bad = 0;
             if (!cp.fromUtf8(utf8, bytes, &bad)) {
-                throw Error(Error::Kind::Encoding, "Field " + field.name + ": the character \"" +
-                                                       utf8Of(bad) + "\" cannot be stored in code page " +
-                                                       cp.name());
+                throw Error(Error::Kind::Encoding,
+                            "Field " + field.name + ": the character \"" + utf8Of(bad) +
+                                "\" cannot be stored in code page " + cp.name());
             }
             if (bytes.size() > static_cast<std::size_t>(field.width)) {
                 refuse(field, "the text is " + std::to_string(bytes.size()) +
@@ -185,8 +196,10 @@ void setText(const Field& field, char* record, std::string_view utf8, const Code
             }
             refuse(field, "\"" + std::string(s) + "\" is not a logical value");
         }
-        case FieldType::Date: return setDate(field, record, trimBlanks(utf8));
-        default: refuse(field, "this field type cannot be written");
+        case FieldType::Date:
+            return setDate(field, record, trimBlanks(utf8));
+        default:
+            refuse(field, "this field type cannot be written");
     }
 }
 
@@ -195,7 +208,7 @@ void setNumber(const Field& field, char* record, double value) {
         refuse(field, "not a numeric field");
     }
     if (!std::isfinite(value)) refuse(field, "not a finite number");
-    char buf[64];
+    char buf[320];  // room for any width a header byte can declare
     int n = std::snprintf(buf, sizeof buf, "%*.*f", field.width, field.decimals, value);
     if (n < 0 || n > field.width) refuse(field, "the number does not fit the field's width");
     std::memcpy(record + field.offset, buf, field.width);

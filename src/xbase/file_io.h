@@ -9,7 +9,7 @@ namespace xbase {
 // A file opened with a plain descriptor: positioned reads and writes that
 // either complete or throw, an exclusive advisory lock, and nothing cached.
 class File {
-  public:
+public:
     enum class Mode { ReadOnly, ReadWrite, CreateNew };
 
     File() = default;
@@ -40,7 +40,7 @@ class File {
     void sync();
     void close();
 
-  private:
+private:
     int fd_ = -1;
     std::filesystem::path path_;
 };

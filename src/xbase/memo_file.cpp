@@ -33,7 +33,7 @@ std::uint32_t readLittleEndian32(const unsigned char* p) {
 // big-endian), then blocks; each memo starts with an 8-byte block header
 // (type and length, big-endian).
 class FptFile final : public MemoFile {
-  public:
+public:
     FptFile(File file, bool writable) : file_(std::move(file)), writable_(writable) {
         unsigned char header[8] = {};
         if (file_.readAt(0, header, sizeof header) < sizeof header) {
@@ -45,12 +45,11 @@ class FptFile final : public MemoFile {
         std::uint64_t fileSize = file_.size();
         fileEnd_ = fileSize;
         std::uint64_t firstBlock = (512 + blockSize_ - 1) / blockSize_;
-        std::uint64_t byHeader = readBigEndian32(header);
-        // After a crash the header can lag behind the blocks written; never
-        // hand out a block that lies inside the file.
+        // New blocks go after everything in the file: after a crash the
+        // header can lag behind the blocks written, and a damaged header can
+        // point far past the end.
         std::uint64_t bySize = (fileSize + blockSize_ - 1) / blockSize_;
-        nextFree_ = std::max({firstBlock, byHeader, bySize});
-        if (nextFree_ > 0xFFFFFFFFull) nextFree_ = bySize;
+        nextFree_ = std::max(firstBlock, bySize);
     }
 
     static std::unique_ptr<MemoFile> create(const std::filesystem::path& path,
@@ -129,7 +128,7 @@ class FptFile final : public MemoFile {
         flush();
     }
 
-  private:
+private:
     std::uint64_t blocksFor(std::uint64_t length) const {
         return (length + 8 + blockSize_ - 1) / blockSize_;
     }
@@ -204,7 +203,7 @@ class FptFile final : public MemoFile {
 // 0x1A. dBASE IV: block size in the header; each memo starts with
 // FF FF 08 00 and a little-endian length that counts those 8 bytes.
 class DbtFile final : public MemoFile {
-  public:
+public:
     DbtFile(File file, Kind kind) : file_(std::move(file)), kind_(kind) {
         fileSize_ = file_.size();
         if (kind_ == Kind::DbtIV) {
@@ -247,7 +246,7 @@ class DbtFile final : public MemoFile {
     void sync() override {}
     void clear() override { write(0, {}); }
 
-  private:
+private:
     std::string readUntilEndMark(std::uint64_t offset) const {
         std::string text;
         char chunk[512];

@@ -13,7 +13,7 @@ namespace xbase {
 // A memo file: texts stored in numbered blocks, referred to from the table's
 // memo fields. Block 0 means "no memo".
 class MemoFile {
-  public:
+public:
     enum class Kind { Fpt, DbtIII, DbtIV };
 
     virtual ~MemoFile() = default;

@@ -30,7 +30,7 @@ enum class OpenMode { ReadWrite, ReadOnly };
 // record is left, on commit(), flush() or close(). Text crosses this interface
 // as UTF-8 and is stored in the table's code page.
 class Table {
-  public:
+public:
     // Creates a new table (and its FPT memo file when a memo field is declared)
     // and opens it. Fails when the file exists.
     static Table create(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
@@ -141,7 +141,7 @@ class Table {
                                          bool appended)>;
     void setWriteHook(WriteHook hook);
 
-  private:
+private:
     struct Impl;
     explicit Table(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;

@@ -22,7 +22,7 @@ Result runCli(std::vector<std::string> args) {
 }
 
 class CliTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         path_ = (dir_ / "ADDR.DBF").string();
         Table t = Table::create(path_, {{"LNAME", FieldType::Character, 20, 0},

@@ -345,7 +345,7 @@ QByteArray binaryContent() {
 }
 
 class FileCopy : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     QString path(const QString& name) const { return dir_.filePath(name); }

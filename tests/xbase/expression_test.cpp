@@ -33,7 +33,7 @@ struct Column {
 // A layout built in memory and records filled byte by byte, as a table would
 // hold them.
 class MemoryTable {
-  public:
+public:
     explicit MemoryTable(std::initializer_list<Column> columns) {
         std::vector<Field> fields;
         int offset = 1;
@@ -74,13 +74,13 @@ class MemoryTable {
         return Expression::compile(text, layout_, cp);
     }
 
-  private:
+private:
     const Field& field(std::string_view name) const { return layout_[*layout_.find(name)]; }
     RecordLayout layout_;
 };
 
 class FixedMemo : public xbase::MemoReader {
-  public:
+public:
     std::string readMemo(const Field&, const char*) const override { return "memo text"; }
 };
 
@@ -92,7 +92,7 @@ std::string padded(std::string text, std::size_t width) {
 // The fixture record: Jones, Ann of Dayton OH, record 7, not marked deleted,
 // but with its own logical field DELETED set.
 class ExpressionTest : public ::testing::Test {
-  protected:
+protected:
     ExpressionTest() {
         record_ = table_.blank();
         table_.put(record_, "LNAME", "Jones");
@@ -501,7 +501,7 @@ TEST_F(ExpressionTest, CopiesShareOneProgram) {
 // The address table as the program lays it out (588-byte records) and the
 // expressions the program itself builds: queries, filters and index keys.
 class AddressExpressionTest : public ::testing::Test {
-  protected:
+protected:
     AddressExpressionTest() {
         jones_ = table_.blank();
         table_.put(jones_, "LNAME", "Jones");

@@ -50,7 +50,9 @@ TEST(KeyBuilder, FastShapesAgreeWithTheEvaluator) {
         const std::string& text = kAddressKeys[n];
         KeyBuilder builder(text, layout, cp);
         // The address file's own 26 keys are all built directly.
-        if (n < 26) EXPECT_TRUE(builder.isDirect()) << text;
+        if (n < 26) {
+            EXPECT_TRUE(builder.isDirect()) << text;
+        }
         Expression reference = Expression::compile(text, layout, cp);
         for (int i = 0; i < 300; ++i) {
             std::string record(static_cast<std::size_t>(layout.recordLength()), ' ');

@@ -1,0 +1,247 @@
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "dbf_header.h"
+#include "field_value.h"
+#include "file_io.h"
+#include "memo_file.h"
+#include "record_store.h"
+#include "table.h"
+#include "table_files.h"
+
+namespace xbase {
+
+namespace fs = std::filesystem;
+using detail::companionName;
+using detail::kPackSuffix;
+using detail::memoKindOf;
+using detail::withSuffix;
+
+struct Table::Impl : MemoReader {
+    fs::path path;
+    File dbf;
+    bool writable = true;
+    DbfHeader header;
+    RecordLayout layout;
+    const CodePage* codePage = &CodePage::get(CodePage::Id::Windows1252);
+    std::unique_ptr<MemoFile> memo;
+    std::unique_ptr<RecordStore> store;
+
+    std::uint32_t recNo = 0;  // 0: no current record
+    bool bof = false;
+    std::vector<char> buffer, original;
+    bool modified = false;
+    bool appendedUnwritten = false;
+    bool showDeleted = true;
+    bool bulk = false;
+    bool headerDirty = false;
+    WriteHook hook;
+
+    std::string readMemo(const Field& field, const char* record) const override {
+        if (!memo) return {};
+        return memo->read(field_value::memoBlock(field, record));
+    }
+
+    void requireOpen() const {
+        if (!dbf.isOpen() || !store) throw Error(Error::Kind::State, "The table is not open");
+    }
+    void requireWritable() const {
+        requireOpen();
+        if (!writable) {
+            throw Error(Error::Kind::State, "The table " + path.string() + " is open read only");
+        }
+    }
+    void requireRecord() const {
+        requireOpen();
+        if (recNo == 0) throw Error(Error::Kind::State, "There is no current record");
+    }
+    const Field& field(std::size_t i) const {
+        if (i >= layout.size()) throw Error(Error::Kind::Field, "No such field");
+        return layout[i];
+    }
+
+    void load(std::uint32_t n) {
+        buffer.resize(header.recordLength);
+        store->read(n, buffer.data());
+        original = buffer;
+        recNo = n;
+        modified = false;
+        appendedUnwritten = false;
+    }
+
+    void commit() {
+        if (recNo == 0 || !modified) return;
+        if (hook) {
+            hook(recNo, appendedUnwritten ? nullptr : original.data(), buffer.data(),
+                 appendedUnwritten);
+        }
+        store->write(recNo, buffer.data());
+        original = buffer;
+        modified = false;
+        appendedUnwritten = false;
+        headerDirty = true;
+        if (!bulk) writeThrough();
+    }
+
+    void writeHeader() {
+        if (!writable) return;
+        header.recordCount = store->count();
+        header.stampToday();
+        std::string prefix = header.serializePrefix();
+        dbf.writeAt(0, prefix.data(), prefix.size());
+        unsigned char flags = header.tableFlags;
+        dbf.writeAt(28, &flags, 1);
+        headerDirty = false;
+    }
+
+    void writeThrough() {
+        if (!writable) return;
+        if (memo) memo->flush();
+        store->flush();
+        if (headerDirty) writeHeader();
+    }
+
+    bool visible(std::uint32_t n) {
+        if (showDeleted) return true;
+        char flag = 0;
+        if (n == recNo) {
+            flag = buffer[0];
+        } else {
+            std::vector<char> tmp(header.recordLength);
+            store->read(n, tmp.data());
+            flag = tmp[0];
+        }
+        return flag != '*';
+    }
+
+    // Moves from record `from` in steps of `step` to the first visible record.
+    void seekVisible(std::int64_t from, int step) {
+        commit();
+        for (std::int64_t n = from; n >= 1 && n <= store->count(); n += step) {
+            load(static_cast<std::uint32_t>(n));
+            if (showDeleted || buffer[0] != '*') return;
+        }
+        recNo = 0;
+        modified = false;
+    }
+
+    void setMemoText(std::size_t i, std::string_view utf8) {
+        const Field& f = field(i);
+        if (f.type != FieldType::Memo) {
+            throw Error(Error::Kind::Field, "Field " + f.name + " is not a memo field");
+        }
+        if (!memo) throw Error(Error::Kind::State, "The table has no memo file");
+        std::string bytes;
+        char32_t bad = 0;
+        if (!codePage->fromUtf8(utf8, bytes, &bad)) {
+            throw Error(Error::Kind::Encoding,
+                        "Field " + f.name + ": the character \"" + utf8Of(bad) +
+                            "\" cannot be stored in code page " + codePage->name());
+        }
+        // Blocks the record held when it was read are never overwritten, so
+        // revert() can still go back to them.
+        std::uint32_t current = field_value::memoBlock(f, buffer.data());
+        std::uint32_t before = field_value::memoBlock(f, original.data());
+        std::uint32_t reusable = current != before ? current : 0;
+        std::uint32_t block = memo->write(reusable, bytes);
+        field_value::setMemoBlock(f, buffer.data(), block);
+        modified = true;
+    }
+
+    void openFiles(OpenMode mode) {
+        writable = mode == OpenMode::ReadWrite;
+        dbf = File(path, writable ? File::Mode::ReadWrite : File::Mode::ReadOnly);
+        dbf.lockExclusive();
+        header = DbfHeader::read(dbf);
+        layout = RecordLayout(header.fields);
+        codePage = &CodePage::fromLanguageDriver(header.languageDriver);
+        openMemo();
+        reconcileRecordCount();
+        store = std::make_unique<RecordStore>(dbf, header.headerLength, header.recordLength,
+                                              header.recordCount);
+        if (headerDirty && writable) writeHeader();
+        recNo = 0;
+        buffer.assign(header.recordLength, ' ');
+        original = buffer;
+    }
+
+    fs::path memoPathFor(const char* ext) const {
+        return findIgnoringCase(path.parent_path(), companionName(path, ext));
+    }
+
+    void openMemo() {
+        memo.reset();
+        std::optional<MemoFile::Kind> kind = memoKindOf(header.version);
+        bool needed = layout.hasMemo();
+        if (!kind && !needed) return;
+        fs::path fpt = memoPathFor(".FPT"), dbt = memoPathFor(".DBT");
+        if (!kind) kind = !fpt.empty() ? MemoFile::Kind::Fpt : MemoFile::Kind::DbtIII;
+        fs::path file = *kind == MemoFile::Kind::Fpt ? fpt : dbt;
+        if (file.empty()) {
+            if (!needed) return;
+            throw Error(Error::Kind::Format,
+                        "The memo file of " + path.string() + " is missing (" +
+                            companionName(path, *kind == MemoFile::Kind::Fpt ? ".FPT" : ".DBT") +
+                            ")");
+        }
+        memo = MemoFile::open(file, *kind, writable);
+    }
+
+    // A crash can leave the header's record count behind the records written,
+    // or the file shorter than the count says: trust whole records.
+    void reconcileRecordCount() {
+        std::uint64_t size = dbf.size();
+        if (size < header.headerLength) {
+            throw Error(Error::Kind::Format,
+                        "The file " + path.string() + " is not a readable table (cut short)");
+        }
+        std::uint64_t whole = (size - header.headerLength) / header.recordLength;
+        whole = std::min<std::uint64_t>(whole, 0xFFFFFFFFull);
+        std::uint32_t count = header.recordCount;
+        if (count > whole) {
+            count = static_cast<std::uint32_t>(whole);
+        } else if (count < whole) {
+            char mark = 0;
+            dbf.readAt(header.headerLength + std::uint64_t(count) * header.recordLength, &mark, 1);
+            if (mark != 0x1A) count = static_cast<std::uint32_t>(whole);
+        }
+        if (count != header.recordCount) {
+            header.recordCount = count;
+            headerDirty = true;
+        }
+    }
+
+    // Drops everything without writing: for a table whose files changed
+    // under it.
+    void closeWithoutWriting() {
+        memo.reset();
+        store.reset();
+        dbf.close();
+        recNo = 0;
+        modified = false;
+    }
+
+    void closeFiles() {
+        if (!store) {
+            closeWithoutWriting();
+            return;
+        }
+        try {
+            commit();
+            writeThrough();
+        } catch (...) {
+            memo.reset();
+            store.reset();
+            dbf.close();
+            throw;
+        }
+        memo.reset();
+        store.reset();
+        dbf.close();
+    }
+};
+
+}  // namespace xbase
