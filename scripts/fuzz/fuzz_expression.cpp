@@ -100,7 +100,7 @@ const Fixture& fixture() {
 }
 
 class LongMemo : public xbase::MemoReader {
-  public:
+public:
     std::string readMemo(const xbase::Field&, const char*) const override {
         return std::string(300, 'm') + "  \xE9\xDF  ";
     }
