@@ -201,6 +201,7 @@ void Table::prior() {
 
 void Table::setShowDeleted(bool show) {
     d_->showDeleted = show;
+    d_->matchCount.reset();
 }
 bool Table::showDeleted() const {
     return d_->showDeleted;

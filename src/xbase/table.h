@@ -79,6 +79,21 @@ public:
     void setShowDeleted(bool show);
     bool showDeleted() const;
 
+    // -- Query and switches -------------------------------------------------
+    // Records for which the logical expression is false are skipped by every
+    // movement. An empty text clears it. A text that does not compile (or is
+    // not logical) throws ExpressionError and leaves the query as it was.
+    void setQuery(std::string_view expression);
+    const std::string& query() const;
+    // Records that pass the query and the Deleted switch; counted once, then
+    // kept up as records are written.
+    std::uint32_t queryCount();
+    // Exact off: a string compare stops at the right operand's length.
+    void setExact(bool on);
+    bool exact() const;
+    // Evaluates a logical expression on the current record.
+    bool evaluate(std::string_view expression) const;
+
     // -- The current record ------------------------------------------------
     // Character fields without trailing blanks; numbers as their trimmed text;
     // logicals "T"/"F" (empty when unset); dates "yyyymmdd"; memos their text.

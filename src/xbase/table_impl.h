@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dbf_header.h"
+#include "expression.h"
 #include "field_value.h"
 #include "file_io.h"
 #include "memo_file.h"
@@ -39,6 +40,9 @@ struct Table::Impl : MemoReader {
     bool bulk = false;
     bool headerDirty = false;
     WriteHook hook;
+    std::optional<Expression> query;
+    EvalSettings settings;
+    std::optional<std::uint32_t> matchCount;  // cached; reset when the query changes
 
     std::string readMemo(const Field& field, const char* record) const override {
         if (!memo) return {};
@@ -78,6 +82,7 @@ struct Table::Impl : MemoReader {
             hook(recNo, appendedUnwritten ? nullptr : original.data(), buffer.data(),
                  appendedUnwritten);
         }
+        adjustMatchCount();
         store->write(recNo, buffer.data());
         original = buffer;
         modified = false;
@@ -104,17 +109,21 @@ struct Table::Impl : MemoReader {
         if (headerDirty) writeHeader();
     }
 
-    bool visible(std::uint32_t n) {
-        if (showDeleted) return true;
-        char flag = 0;
-        if (n == recNo) {
-            flag = buffer[0];
-        } else {
-            std::vector<char> tmp(header.recordLength);
-            store->read(n, tmp.data());
-            flag = tmp[0];
-        }
-        return flag != '*';
+    // Whether a record shows through the Deleted switch and the query.
+    bool passes(const char* data, std::uint32_t n) const {
+        if (!showDeleted && data[0] == '*') return false;
+        if (query && !query->evaluateLogical(RecordView{data, n, this}, settings)) return false;
+        return true;
+    }
+
+    // Keeps the cached match count right as a written record enters or
+    // leaves the query.
+    void adjustMatchCount() {
+        if (!matchCount) return;
+        bool wasIn = !appendedUnwritten && passes(original.data(), recNo);
+        bool isIn = passes(buffer.data(), recNo);
+        if (wasIn && !isIn) --*matchCount;
+        if (!wasIn && isIn) ++*matchCount;
     }
 
     // Moves from record `from` in steps of `step` to the first visible record.
@@ -122,7 +131,7 @@ struct Table::Impl : MemoReader {
         commit();
         for (std::int64_t n = from; n >= 1 && n <= store->count(); n += step) {
             load(static_cast<std::uint32_t>(n));
-            if (showDeleted || buffer[0] != '*') return;
+            if (passes(buffer.data(), recNo)) return;
         }
         recNo = 0;
         modified = false;

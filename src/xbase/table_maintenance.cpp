@@ -19,6 +19,7 @@ void Table::zap() {
     d_->requireWritable();
     d_->recNo = 0;
     d_->modified = false;
+    d_->matchCount.reset();
     d_->store->clear();
     if (d_->memo) d_->memo->clear();
     d_->headerDirty = true;
@@ -114,6 +115,7 @@ void Table::pack(const ProgressFn& progress) {
     }
     d_->memo.reset();
     d_->store.reset();
+    d_->matchCount.reset();
     try {
         d_->openFiles(OpenMode::ReadWrite);
     } catch (...) {
