@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "error.h"
+#include "julian_day.h"
 
 namespace xbase::field_value {
 namespace {
@@ -30,19 +31,6 @@ std::int64_t readLe(const char* p, int n) {
 
 [[noreturn]] void refuse(const Field& field, const std::string& why) {
     throw Error(Error::Kind::Field, "Field " + field.name + ": " + why);
-}
-
-// Julian day number to a civil date.
-void civilFromJulian(std::int64_t jd, int& y, int& m, int& d) {
-    std::int64_t a = jd + 32044;
-    std::int64_t b = (4 * a + 3) / 146097;
-    std::int64_t c = a - 146097 * b / 4;
-    std::int64_t dd = (4 * c + 3) / 1461;
-    std::int64_t e = c - 1461 * dd / 4;
-    std::int64_t mm = (5 * e + 2) / 153;
-    d = static_cast<int>(e - (153 * mm + 2) / 5 + 1);
-    m = static_cast<int>(mm + 3 - 12 * (mm / 10));
-    y = static_cast<int>(100 * b + dd - 4800 + mm / 10);
 }
 
 bool isAllDigits(std::string_view s) {
@@ -116,7 +104,7 @@ std::string text(const Field& field, const char* record, const CodePage& cp) {
             std::int64_t ms = readLe(raw.data() + 4, 4);
             if (day <= 0) return "";
             int y, m, d;
-            civilFromJulian(day, y, m, d);
+            civilOf(day, y, m, d);
             ms = std::max<std::int64_t>(0, ms) / 1000;
             char buf[40];
             std::snprintf(buf, sizeof buf, "%04d%02d%02d%02lld%02lld%02lld", y, m, d,
