@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xbase {
+
+// One 512-byte node of a compact (IDX/CDX) index: its header, and its
+// entries decoded. Leaves hold keys compressed against the previous key
+// (shared leading bytes) and without their trailing blanks; interior nodes
+// hold whole keys with the child node each one is the greatest key of.
+namespace cdx {
+
+inline constexpr std::size_t kPageSize = 512;
+inline constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+// Node attribute bits.
+inline constexpr std::uint16_t kRoot = 1;
+inline constexpr std::uint16_t kLeaf = 2;
+
+struct LeafEntry {
+    std::string key;  // exactly the tag's key length
+    std::uint32_t recNo = 0;
+};
+
+struct InteriorEntry {
+    std::string key;
+    std::uint32_t recNo = 0;
+    std::uint32_t child = 0;  // file offset of the child node
+};
+
+struct NodeHeader {
+    std::uint16_t attributes = 0;
+    std::uint16_t keyCount = 0;
+    std::uint32_t left = kNone;
+    std::uint32_t right = kNone;
+
+    bool isLeaf() const { return (attributes & kLeaf) != 0; }
+    bool isRoot() const { return (attributes & kRoot) != 0; }
+};
+
+NodeHeader readHeader(const char* page);
+
+// Decoders check every count, width and offset against the page and the key
+// length, and throw Error(Format) on anything inconsistent.
+std::vector<LeafEntry> decodeLeaf(const char* page, int keyLength, char trailByte);
+std::vector<InteriorEntry> decodeInterior(const char* page, int keyLength);
+
+// Bytes the entries take in a leaf (fixed part plus key data); a leaf holds
+// them when this is at most kLeafSpace.
+inline constexpr std::size_t kLeafSpace = kPageSize - 24;
+std::size_t leafBytes(const std::vector<LeafEntry>& entries, int keyLength, char trailByte);
+inline std::size_t interiorCapacity(int keyLength) {
+    return (kPageSize - 12) / (static_cast<std::size_t>(keyLength) + 8);
+}
+
+// Encoders write a whole page; they throw Error(State) when the entries do
+// not fit.
+void encodeLeaf(char* page, const NodeHeader& header, const std::vector<LeafEntry>& entries,
+                int keyLength, char trailByte);
+void encodeInterior(char* page, const NodeHeader& header, const std::vector<InteriorEntry>& entries,
+                    int keyLength);
+
+}  // namespace cdx
+}  // namespace xbase
