@@ -60,7 +60,7 @@ LeafLayout layoutFor(int keyLength, std::uint32_t maxRecNo) {
     return l;
 }
 
-int trailingCount(const std::string& key, char trailByte) {
+int trailingCount(std::string_view key, char trailByte) {
     int n = 0;
     for (auto it = key.rbegin(); it != key.rend() && *it == trailByte; ++it) ++n;
     return n;
@@ -68,7 +68,7 @@ int trailingCount(const std::string& key, char trailByte) {
 
 // Leading bytes shared with the previous key, limited so that shared and
 // trailing bytes never overlap.
-int sharedCount(const std::string& previous, const std::string& key, int trail) {
+int sharedCount(std::string_view previous, std::string_view key, int trail) {
     const int limit = static_cast<int>(key.size()) - trail;
     int n = 0;
     while (n < limit && n < static_cast<int>(previous.size()) && previous[n] == key[n]) ++n;
@@ -145,6 +145,16 @@ std::vector<InteriorEntry> decodeInterior(const char* page, int keyLength) {
                            readBe32(p + keyLength), readBe32(p + keyLength + 4)});
     }
     return entries;
+}
+
+std::size_t storedKeyBytes(std::string_view previous, std::string_view key, char trailByte) {
+    const int trail = trailingCount(key, trailByte);
+    const int dup = sharedCount(previous, key, trail);
+    return key.size() - static_cast<std::size_t>(dup + trail);
+}
+
+std::size_t leafEntryWidth(int keyLength, std::uint32_t maxRecNo) {
+    return static_cast<std::size_t>(layoutFor(keyLength, maxRecNo).bytes);
 }
 
 std::size_t leafBytes(const std::vector<LeafEntry>& entries, int keyLength, char trailByte) {

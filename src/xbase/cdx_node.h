@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace xbase {
@@ -51,6 +52,10 @@ std::vector<InteriorEntry> decodeInterior(const char* page, int keyLength);
 // them when this is at most kLeafSpace.
 inline constexpr std::size_t kLeafSpace = kPageSize - 24;
 std::size_t leafBytes(const std::vector<LeafEntry>& entries, int keyLength, char trailByte);
+// The pieces of leafBytes, for filling a leaf one entry at a time: the key
+// bytes an entry stores after `previous`, and the fixed bytes per entry.
+std::size_t storedKeyBytes(std::string_view previous, std::string_view key, char trailByte);
+std::size_t leafEntryWidth(int keyLength, std::uint32_t maxRecNo);
 inline std::size_t interiorCapacity(int keyLength) {
     return (kPageSize - 12) / (static_cast<std::size_t>(keyLength) + 8);
 }

@@ -81,14 +81,22 @@ void TreeBuilder::add(std::string_view key, std::uint32_t recNo) {
     if (key.size() != static_cast<std::size_t>(keyLength_)) {
         throw Error(Error::Kind::State, "An index key has the wrong length");
     }
-    Level& leaf = levels_[0];
-    leaf.leaf.push_back({std::string(key), recNo});
-    if (leafBytes(leaf.leaf, keyLength_, trailByte_) <= kLeafSpace) return;
-    LeafEntry overflow = std::move(leaf.leaf.back());
-    leaf.leaf.pop_back();
-    const std::uint32_t next = allocate();
-    flushPage(0, next, false);
-    levels_[0].leaf.push_back(std::move(overflow));
+    std::vector<LeafEntry>& leaf = levels_[0].leaf;
+    const std::string_view previous = leaf.empty() ? std::string_view() : leaf.back().key;
+    const std::size_t stored = storedKeyBytes(previous, key, trailByte_);
+    const std::uint32_t maxRecNo = std::max(leafMaxRecNo_, recNo);
+    const std::size_t needed =
+        (leaf.size() + 1) * leafEntryWidth(keyLength_, maxRecNo) + leafKeyBytes_ + stored;
+    if (needed > kLeafSpace && !leaf.empty()) {
+        const std::uint32_t next = allocate();
+        flushPage(0, next, false);
+        leafKeyBytes_ = storedKeyBytes({}, key, trailByte_);
+        leafMaxRecNo_ = recNo;
+    } else {
+        leafKeyBytes_ += stored;
+        leafMaxRecNo_ = maxRecNo;
+    }
+    levels_[0].leaf.push_back({std::string(key), recNo});
 }
 
 std::uint32_t TreeBuilder::finish() {

@@ -45,6 +45,10 @@ private:
     std::uint32_t baseOffset_;
     std::vector<char> image_;
     std::vector<Level> levels_;
+    // Running size of the open leaf, so each added key costs one comparison
+    // with its predecessor.
+    std::size_t leafKeyBytes_ = 0;
+    std::uint32_t leafMaxRecNo_ = 0;
 };
 
 // Writes a new compound index (CDX) holding the given tags, each filled from
