@@ -1,0 +1,153 @@
+#include "index_pages.h"
+
+#include <algorithm>
+
+#include "error.h"
+
+namespace xbase::cdx {
+
+namespace {
+
+// Roughly what a cached node costs beyond its own members.
+constexpr std::size_t kNodeOverhead = 64;
+
+void writeLe(char* p, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+PageCache::PageCache(File& file, bool writable, std::size_t budget)
+    : file_(file), writable_(writable), budget_(budget) {
+    end_ = (file_.size() + kPageSize - 1) / kPageSize * kPageSize;
+}
+
+void PageCache::damaged(const std::string& why) const {
+    throw Error(Error::Kind::Format,
+                "The index " + file_.path().string() + " is damaged (" + why + ")");
+}
+
+void PageCache::reserve(std::uint64_t offset, std::uint64_t length) {
+    for (const auto& [offsetNode, node] : nodes_) {
+        if (offsetNode < offset + length && offset < offsetNode + kPageSize) {
+            damaged("a node overlaps a header");
+        }
+    }
+    reserved_.emplace_back(offset, length);
+}
+
+Node& PageCache::get(std::uint32_t offset, int keyLength, char trailByte) {
+    auto it = nodes_.find(offset);
+    if (it == nodes_.end()) {
+        if (offset % kPageSize != 0 || std::uint64_t(offset) + kPageSize > end_) {
+            damaged("a node pointer leads outside the file");
+        }
+        for (const auto& [start, length] : reserved_) {
+            if (offset < start + length && start < std::uint64_t(offset) + kPageSize) {
+                damaged("a node pointer leads into a header");
+            }
+        }
+        char page[kPageSize];
+        file_.readExactly(offset, page, kPageSize);
+        try {
+            it = nodes_.emplace(offset, Node::decode(offset, page, keyLength, trailByte)).first;
+        } catch (const Error& e) {
+            if (e.kind() != Error::Kind::Format) throw;
+            throw Error(Error::Kind::Format, file_.path().string() + ": " + e.what());
+        }
+        charge(it->second);
+    } else if (it->second.keyLength != keyLength || it->second.trailByte != trailByte) {
+        damaged("two tags share a node");
+    }
+    Node& node = it->second;
+    node.lastUse = ++clock_;
+    touched_.push_back(offset);
+    return node;
+}
+
+Node& PageCache::create(bool leaf, int keyLength, char trailByte) {
+    if (!writable_) throw Error(Error::Kind::State, "The index is open read-only");
+    std::uint32_t offset;
+    if (!free_.empty()) {
+        offset = free_.back();
+        free_.pop_back();
+    } else {
+        if (end_ + kPageSize > 0xFFFFFFFEull) {
+            throw Error(Error::Kind::Io,
+                        "The index " + file_.path().string() + " would grow past 4 GB");
+        }
+        offset = static_cast<std::uint32_t>(end_);
+        end_ += kPageSize;
+    }
+    Node& node =
+        nodes_.insert_or_assign(offset, Node(offset, leaf, keyLength, trailByte)).first->second;
+    node.dirty = node.changed = true;
+    node.lastUse = ++clock_;
+    touched_.push_back(offset);
+    charge(node);
+    return node;
+}
+
+void PageCache::release(std::uint32_t offset) {
+    auto it = nodes_.find(offset);
+    if (it != nodes_.end()) {
+        bytes_ -= it->second.charged;
+        nodes_.erase(it);
+    }
+    free_.push_back(offset);
+}
+
+void PageCache::charge(Node& node) {
+    const std::size_t size =
+        sizeof(Node) + kNodeOverhead + node.keys.capacity() +
+        sizeof(std::uint32_t) * (node.recNos.capacity() + node.children.capacity());
+    bytes_ = bytes_ - node.charged + size;
+    node.charged = size;
+}
+
+void PageCache::write(Node& node) {
+    char page[kPageSize];
+    if (node.changed) {
+        node.encode(page);
+    } else {
+        // Entries as stored, only the header anew.
+        file_.readExactly(node.offset, page, kPageSize);
+        writeLe(page, node.attributes, 2);
+        writeLe(page + 4, node.left, 4);
+        writeLe(page + 8, node.right, 4);
+    }
+    file_.writeAt(node.offset, page, kPageSize);
+    node.dirty = node.changed = false;
+}
+
+void PageCache::flush() {
+    std::vector<std::uint32_t> dirty;
+    for (const auto& [offset, node] : nodes_) {
+        if (node.dirty) dirty.push_back(offset);
+    }
+    std::sort(dirty.begin(), dirty.end());
+    for (std::uint32_t offset : dirty) write(nodes_.at(offset));
+}
+
+void PageCache::trim() {
+    for (std::uint32_t offset : touched_) {
+        auto it = nodes_.find(offset);
+        if (it != nodes_.end()) charge(it->second);
+    }
+    touched_.clear();
+    if (bytes_ <= budget_) return;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byAge;
+    byAge.reserve(nodes_.size());
+    for (const auto& [offset, node] : nodes_) byAge.emplace_back(node.lastUse, offset);
+    std::sort(byAge.begin(), byAge.end());
+    // Down to three quarters, so the next trims are a while off.
+    for (const auto& [age, offset] : byAge) {
+        if (bytes_ <= budget_ / 4 * 3) break;
+        auto it = nodes_.find(offset);
+        if (it->second.dirty) write(it->second);
+        bytes_ -= it->second.charged;
+        nodes_.erase(it);
+    }
+}
+
+}  // namespace xbase::cdx

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "file_io.h"
+#include "index_node.h"
+
+namespace xbase::cdx {
+
+// The nodes of one index file, decoded on first use and kept with a dirty
+// flag until written back. Every offset is checked before it is read: inside
+// the file, on a page boundary, clear of the headers. Memory stays near a
+// budget: trim() writes back and drops the least recently used nodes.
+//
+// References from get() and create() stay valid until trim(), release() of
+// that node or flush(); callers trim between operations only.
+class PageCache {
+public:
+    static constexpr std::size_t kDefaultBudget = 64u << 20;
+
+    PageCache(File& file, bool writable, std::size_t budget = kDefaultBudget);
+
+    // A region nodes may not overlap (the file header, a tag's header).
+    void reserve(std::uint64_t offset, std::uint64_t length);
+
+    // The node at `offset` for a tag of this key length and trailing byte.
+    // Throws Error(Format) naming the file when it cannot be read as one.
+    Node& get(std::uint32_t offset, int keyLength, char trailByte);
+    // A new, empty node on a free page (a released one, else at the end).
+    Node& create(bool leaf, int keyLength, char trailByte);
+    // The node's page is no longer part of any tree.
+    void release(std::uint32_t offset);
+    // Only the header (attributes, siblings) changed: written by patching
+    // the page as stored, which keeps the layout another writer chose.
+    void markDirty(Node& node) { node.dirty = true; }
+    // The entries changed: the page is encoded anew.
+    void markChanged(Node& node) { node.dirty = node.changed = true; }
+
+    // Pages the file can hold: no walk visits more nodes than this.
+    std::uint64_t pageLimit() const { return end_ / kPageSize + 1; }
+    std::size_t cachedNodes() const { return nodes_.size(); }
+
+    // Writes every dirty node.
+    void flush();
+    // Drops nodes while over budget, writing dirty ones first.
+    void trim();
+
+    [[noreturn]] void damaged(const std::string& why) const;
+
+private:
+    void write(Node& node);
+    void charge(Node& node);
+
+    File& file_;
+    bool writable_;
+    std::size_t budget_;
+    std::uint64_t end_;  // where the next new page goes
+    std::unordered_map<std::uint32_t, Node> nodes_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved_;
+    std::vector<std::uint32_t> touched_;  // nodes whose size may have changed
+    std::size_t bytes_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+}  // namespace xbase::cdx

@@ -1,0 +1,153 @@
+// Keeping one tag's B-tree in shape as single entries come and go: full
+// nodes split (a split root gets a new root above it), emptied nodes leave
+// their parent and the sibling chain, and each parent entry stays the
+// greatest entry of its child.
+#include "error.h"
+#include "tag_tree.h"
+
+namespace xbase::cdx {
+
+void TagTree::insert(std::string_view key, std::uint32_t recNo) {
+    Path path;
+    if (!descend({key, recNo, true}, path)) {
+        Node& root = node(root_);
+        root.becomeEmptyLeaf();
+        pages_.markChanged(root);
+        path = {{root_, 0}};
+    }
+    Node& leaf = node(path.back().page);
+    const std::size_t slot = path.back().index;
+    if (slot < leaf.size() && leaf.key(slot) == key && leaf.recNos[slot] == recNo) return;
+    // Keys arriving in order fill each leaf before the next is begun.
+    const bool atEnd = slot == leaf.size() && leaf.right == kNone;
+    leaf.insert(slot, key, recNo);
+    pages_.markChanged(leaf);
+    settle(path, atEnd);
+}
+
+bool TagTree::remove(std::string_view key, std::uint32_t recNo) {
+    Path path;
+    if (!descend({key, recNo, true}, path)) return false;
+    Node& leaf = node(path.back().page);
+    const std::size_t slot = path.back().index;
+    if (slot >= leaf.size() || leaf.key(slot) != key || leaf.recNos[slot] != recNo) return false;
+    leaf.erase(slot);
+    pages_.markChanged(leaf);
+    settle(path, false);
+    return true;
+}
+
+// Works up from the leaf of `path`, whose entries changed, for as long as
+// each level changes the one above it.
+void TagTree::settle(Path& path, bool fillLeft) {
+    for (std::size_t level = path.size(); level-- > 0;) {
+        Node& n = node(path[level].page);
+        Node* parent = level > 0 ? &node(path[level - 1].page) : nullptr;
+        const std::size_t index = level > 0 ? path[level - 1].index : 0;
+        if (parent && index >= parent->size()) {
+            throw Error(Error::Kind::State, "An index path is out of date");
+        }
+        if (!n.fits()) {
+            const bool parentAtEnd =
+                parent && index + 1 == parent->size() && parent->right == kNone;
+            split(path, level, fillLeft);
+            fillLeft = fillLeft && parentAtEnd;
+            continue;
+        }
+        if (!parent) {
+            if (n.size() == 0 && !n.isLeaf()) {
+                n.becomeEmptyLeaf();
+                pages_.markChanged(n);
+            }
+            return;
+        }
+        if (n.size() == 0) {
+            unlink(n);
+            const std::uint32_t emptied = n.offset;
+            parent->erase(index);
+            pages_.markChanged(*parent);
+            pages_.release(emptied);
+            continue;
+        }
+        if (parent->key(index) == n.lastKey() && parent->recNos[index] == n.recNos.back()) return;
+        parent->setEntry(index, n.lastKey(), n.recNos.back());
+        pages_.markChanged(*parent);
+    }
+}
+
+// Cuts the node at `level` into parts that fit, the first staying on its
+// page, and enters the new parts in the parent (or a new root).
+void TagTree::split(Path& path, std::size_t level, bool fillLeft) {
+    Node& n = node(path[level].page);
+    const std::vector<std::size_t> cuts = n.cuts(fillLeft);
+    if (cuts.empty()) throw Error(Error::Kind::State, "An index node cannot be split");
+    // The right neighbour first, so damage shows before anything changes.
+    Node* right = n.right != kNone ? &sibling(n.right, n.isLeaf()) : nullptr;
+    if (right == &n) pages_.damaged("a node is its own sibling");
+
+    std::vector<std::uint32_t> parts{n.offset};
+    for (std::size_t j = 0; j < cuts.size(); ++j) {
+        const std::size_t to = j + 1 < cuts.size() ? cuts[j + 1] : n.size();
+        Node& part = pages_.create(n.isLeaf(), keyLength_, trailByte_);
+        part.attributes = static_cast<std::uint16_t>(n.attributes & ~kRoot);
+        part.assignRange(n, cuts[j], to);
+        part.left = parts.back();
+        parts.push_back(part.offset);
+    }
+    for (std::size_t j = 0; j + 1 < parts.size(); ++j) node(parts[j]).right = parts[j + 1];
+    Node& lastPart = node(parts.back());
+    lastPart.right = right ? right->offset : kNone;
+    if (right) {
+        right->left = lastPart.offset;
+        pages_.markDirty(*right);
+    }
+    n.truncate(cuts.front());
+    pages_.markChanged(n);
+
+    if (level == 0) {
+        growRoot(parts, fillLeft);
+        return;
+    }
+    Node& parent = node(path[level - 1].page);
+    const std::size_t index = path[level - 1].index;
+    parent.setEntry(index, n.lastKey(), n.recNos.back());
+    for (std::size_t j = 1; j < parts.size(); ++j) {
+        const Node& part = node(parts[j]);
+        parent.insert(index + j, part.lastKey(), part.recNos.back(), part.offset);
+    }
+    pages_.markChanged(parent);
+}
+
+void TagTree::growRoot(const std::vector<std::uint32_t>& parts, bool fillLeft) {
+    Node& oldRoot = node(parts.front());
+    Node& root = pages_.create(false, keyLength_, trailByte_);
+    root.attributes = kRoot;
+    for (std::uint32_t offset : parts) {
+        const Node& part = node(offset);
+        root.insert(root.size(), part.lastKey(), part.recNos.back(), offset);
+    }
+    oldRoot.attributes = static_cast<std::uint16_t>(oldRoot.attributes & ~kRoot);
+    pages_.markChanged(oldRoot);
+    root_ = root.offset;
+    rootMoved_ = true;
+    if (!root.fits()) {
+        Path path{{root_, 0}};
+        split(path, 0, fillLeft);
+    }
+}
+
+void TagTree::unlink(Node& n) {
+    Node* left = n.left != kNone ? &sibling(n.left, n.isLeaf()) : nullptr;
+    Node* right = n.right != kNone ? &sibling(n.right, n.isLeaf()) : nullptr;
+    if (left == &n || right == &n) pages_.damaged("a node is its own sibling");
+    if (left) {
+        left->right = n.right;
+        pages_.markDirty(*left);
+    }
+    if (right) {
+        right->left = n.left;
+        pages_.markDirty(*right);
+    }
+}
+
+}  // namespace xbase::cdx
