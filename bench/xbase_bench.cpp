@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "address_generator.h"
+#include "address_table.h"
 #include "xbase/expression.h"
 #include "xbase/table.h"
 
@@ -28,47 +28,6 @@ long peakMemoryMiB() {
     return usage.ru_maxrss / 1024;
 }
 
-// Appends `count` generated records; records are made in batches outside the
-// timed part, so the figure is the engine's alone. Returns the seconds spent
-// appending.
-double appendAll(xbase::Table& table, std::uint32_t count) {
-    std::vector<std::size_t> f;
-    for (const char* name : {"LNAME",   "FNAME", "MIDDLE", "PREFIX", "TITLE",   "ORG",   "STREET",
-                             "STREET2", "CITY",  "STATE",  "ZIP",    "COUNTRY", "DATE",  "PHONE",
-                             "PHONE2",  "FAX",   "EMAIL",  "CODES",  "USER1",   "USER2", "TAG"}) {
-        f.push_back(table.requireField(name));
-    }
-    const std::size_t isdel = table.requireField("ISDEL"), memo = table.requireField("MEMO");
-    vm::bench::AddressGenerator generator;
-    std::vector<vm::bench::AddressRecord> batch;
-    double seconds = 0;
-    table.setBulkWrite(true);
-    for (std::uint32_t done = 0; done < count;) {
-        batch.clear();
-        for (std::uint32_t i = 0; i < 10000 && done < count; ++i, ++done) {
-            batch.push_back(generator.next());
-        }
-        auto start = Clock::now();
-        for (const auto& r : batch) {
-            table.append();
-            const std::string* values[] = {
-                &r.lname,   &r.fname, &r.middle, &r.prefix, &r.title,   &r.org,   &r.street,
-                &r.street2, &r.city,  &r.state,  &r.zip,    &r.country, &r.date,  &r.phone,
-                &r.phone2,  &r.fax,   &r.email,  &r.codes,  &r.user1,   &r.user2, &r.tag};
-            for (std::size_t i = 0; i < f.size(); ++i) {
-                if (!values[i]->empty()) table.setString(f[i], *values[i]);
-            }
-            table.setLogical(isdel, r.isdel);
-            if (!r.memo.empty()) table.setMemo(memo, r.memo);
-        }
-        seconds += secondsSince(start);
-    }
-    auto start = Clock::now();
-    table.setBulkWrite(false);
-    table.close();
-    return seconds + secondsSince(start);
-}
-
 void run(std::uint32_t count, const fs::path& dir) {
     fs::create_directories(dir);
     const fs::path path = dir / ("bench" + std::to_string(count) + ".dbf");
@@ -81,7 +40,7 @@ void run(std::uint32_t count, const fs::path& dir) {
         auto start = Clock::now();
         xbase::Table table = xbase::Table::create(path, vm::bench::addressFields());
         appendSeconds = secondsSince(start);
-        appendSeconds += appendAll(table, count);
+        appendSeconds += vm::bench::appendAddresses(table, count);
     }
     std::printf("append (with memos, no indexes): %.3f s, %.0f records/s\n", appendSeconds,
                 count / appendSeconds);

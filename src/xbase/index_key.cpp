@@ -1,5 +1,6 @@
 #include "index_key.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace xbase {
@@ -33,6 +34,24 @@ std::vector<std::string> splitTopLevel(const std::string& text, char separator) 
     return parts;
 }
 
+bool upperCasesAsciiPlainly(const unsigned char* upper) {
+    for (int c = 0; c < 0x80; ++c) {
+        const int expected = (c >= 'a' && c <= 'z') ? c - 32 : c;
+        if (upper[c] != expected) return false;
+    }
+    return true;
+}
+
+// Upper-cases a word of eight ASCII bytes: each lower-case letter loses its
+// 0x20 bit. No byte carries into the next because every byte is below 0x80.
+std::uint64_t upperAsciiWord(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t atLeastA = x + ones * (0x80 - 'a');
+    const std::uint64_t aboveZ = x + ones * (0x80 - 'z' - 1);
+    const std::uint64_t lower = atLeastA & ~aboveZ & (ones * 0x80);
+    return x ^ (lower >> 2);
+}
+
 bool isTrue(char c) {
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
@@ -41,7 +60,9 @@ bool isTrue(char c) {
 
 KeyBuilder::KeyBuilder(const std::string& expression, const RecordLayout& layout,
                        const CodePage& codePage)
-    : expression_(Expression::compile(expression, layout, codePage)), codePage_(&codePage) {
+    : expression_(Expression::compile(expression, layout, codePage)),
+      codePage_(&codePage),
+      asciiUpper_(upperCasesAsciiPlainly(codePage.upperTable())) {
     if (expression_.type() == ValueType::Numeric) {
         throw ExpressionError("A numeric index key is not supported", 1);
     }
@@ -141,7 +162,20 @@ void KeyBuilder::copyPart(const Part& part, const char* record, char* out) const
     const unsigned char* upper = codePage_->upperTable();
     const auto* in = reinterpret_cast<const unsigned char*>(src);
     const int width = part.field->width;
-    for (int i = 0; i < width; ++i) out[i] = static_cast<char>(upper[in[i]]);
+    int i = 0;
+    if (asciiUpper_) {
+        for (; i + 8 <= width; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, src + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                word = upperAsciiWord(word);
+                std::memcpy(out + i, &word, 8);
+            } else {
+                for (int j = i; j < i + 8; ++j) out[j] = static_cast<char>(upper[in[j]]);
+            }
+        }
+    }
+    for (; i < width; ++i) out[i] = static_cast<char>(upper[in[i]]);
 }
 
 void KeyBuilder::build(const RecordView& record, char* out) const {

@@ -40,6 +40,9 @@ private:
 
     Expression expression_;
     const CodePage* codePage_;
+    // The code page upper-cases plain ASCII as ASCII does, so eight such
+    // bytes can be converted at once.
+    bool asciiUpper_ = false;
     int keyLength_ = 0;
     Shape shape_ = Shape::General;
     std::vector<Part> parts_;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "table.h"
+
+namespace xbase {
+
+// One tag to build: its name (1 to 10 letters, digits or underscores, not
+// starting with a digit; stored upper case) and its key expression.
+struct TagDefinition {
+    std::string name;
+    std::string expression;
+};
+
+struct BuildOptions {
+    // Bytes of keys held at once. Tags are built in groups whose keys fit;
+    // each group costs one pass over the table. A tag whose keys alone do not
+    // fit is built on its own, over the budget.
+    std::size_t memoryBudget = std::size_t(512) << 20;
+    // Threads that sort and lay out tags (the calling thread among them).
+    int threads = 2;
+    // Overall 0..100, called on the calling thread; reaches 100 exactly once,
+    // when the file is in place.
+    ProgressFn progress;
+};
+
+// Builds a new compound index file at `path` (temp file + rename, replacing
+// any file there) holding `tags` in that order, with entries for every
+// record of `table` (records marked deleted included). Throws ExpressionError
+// for a bad key expression and Error for a bad or repeated tag name, both
+// before touching the file; Error otherwise.
+void buildCompoundIndex(Table& table, const std::filesystem::path& path,
+                        const std::vector<TagDefinition>& tags, const BuildOptions& options = {});
+
+}  // namespace xbase
