@@ -240,4 +240,108 @@ void encodeInterior(char* page, const NodeHeader& header, const std::vector<Inte
     }
 }
 
+void decodeLeafKeys(const char* page, int keyLength, char trailByte, std::string& keys,
+                    std::vector<std::uint32_t>& recNos) {
+    if (keyLength < 1 || keyLength > 240) damaged("key length");
+    const NodeHeader h = readHeader(page);
+    if (!h.isLeaf()) damaged("a leaf was expected");
+    const std::uint32_t recMask = readLe32(page + 14);
+    const auto dupMask = static_cast<unsigned char>(page[18]);
+    const auto trailMask = static_cast<unsigned char>(page[19]);
+    const int recBits = static_cast<unsigned char>(page[20]);
+    const int dupBits = static_cast<unsigned char>(page[21]);
+    const int trailBits = static_cast<unsigned char>(page[22]);
+    const int bytes = static_cast<unsigned char>(page[23]);
+    if (bytes < 1 || bytes > 8 || recBits + dupBits + trailBits > 8 * bytes || recBits > 32 ||
+        dupBits > 8 || trailBits > 8) {
+        damaged("leaf entry layout");
+    }
+    if (std::size_t(h.keyCount) * bytes > kLeafSpace) damaged("too many keys in a leaf");
+
+    const auto width = static_cast<std::size_t>(keyLength);
+    keys.clear();
+    recNos.clear();
+    keys.reserve(h.keyCount * width);
+    recNos.reserve(h.keyCount);
+    std::size_t dataEnd = kPageSize;  // key data grows down from the end
+    const std::size_t entriesEnd = kLeafHeader + std::size_t(h.keyCount) * bytes;
+    for (int i = 0; i < h.keyCount; ++i) {
+        std::uint64_t v = 0;
+        const char* p = page + kLeafHeader + std::size_t(i) * bytes;
+        for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(p[b]);
+        const auto recNo = static_cast<std::uint32_t>(v & recMask);
+        const int dup = static_cast<int>((v >> recBits) & dupMask);
+        const int trail = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
+        if (dup + trail > keyLength || (i == 0 && dup > 0)) damaged("leaf key counts");
+        const std::size_t stored = static_cast<std::size_t>(keyLength - dup - trail);
+        if (stored > dataEnd - entriesEnd) damaged("leaf key data");
+        dataEnd -= stored;
+        // The shared bytes come from the previous key, already in place
+        // (the space is reserved, so appending from it does not move it).
+        if (dup > 0) keys.append(keys, keys.size() - width, static_cast<std::size_t>(dup));
+        keys.append(page + dataEnd, stored);
+        keys.append(static_cast<std::size_t>(trail), trailByte);
+        recNos.push_back(recNo);
+    }
+}
+
+void encodeLeafKeys(char* page, const NodeHeader& header, std::string_view keys,
+                    const std::vector<std::uint32_t>& recNos, int keyLength, char trailByte) {
+    const auto width = static_cast<std::size_t>(keyLength);
+    const std::size_t count = recNos.size();
+    if (keyLength < 1 || keys.size() != count * width) {
+        throw Error(Error::Kind::State, "An index key has the wrong length");
+    }
+    std::uint32_t maxRecNo = 0;
+    for (std::uint32_t r : recNos) maxRecNo = std::max(maxRecNo, r);
+    LeafLayout l = layoutFor(keyLength, maxRecNo);
+    // Rounding up to whole bytes can leave more record number bits than a
+    // record number has, which readers refuse; the spare bits stay unused.
+    l.recBits = std::min(l.recBits, 32);
+    const Error tooMany(Error::Kind::State, "The keys do not fit in one index node");
+    if (count * static_cast<std::size_t>(l.bytes) > kLeafSpace) throw tooMany;
+    // At most kLeafSpace / 3 entries from here on.
+    struct Counts {
+        int dup, trail;
+    };
+    Counts counts[kLeafSpace / 3 + 1];
+    std::size_t total = count * static_cast<std::size_t>(l.bytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view key = keys.substr(i * width, width);
+        const std::string_view previous =
+            i == 0 ? std::string_view() : keys.substr((i - 1) * width, width);
+        const int trail = trailingCount(key, trailByte);
+        counts[i] = {sharedCount(previous, key, trail), trail};
+        total += width - static_cast<std::size_t>(counts[i].dup + trail);
+    }
+    if (total > kLeafSpace) throw tooMany;
+
+    std::memset(page, 0, kPageSize);
+    writeLe16(page, static_cast<std::uint16_t>(header.attributes | kLeaf));
+    writeLe16(page + 2, static_cast<std::uint16_t>(count));
+    writeLe32(page + 4, header.left);
+    writeLe32(page + 8, header.right);
+    writeLe32(page + 14, l.recBits >= 32 ? 0xFFFFFFFF : ((1u << l.recBits) - 1));
+    page[18] = static_cast<char>((1u << l.dupBits) - 1);
+    page[19] = static_cast<char>((1u << l.trailBits) - 1);
+    page[20] = static_cast<char>(l.recBits);
+    page[21] = static_cast<char>(l.dupBits);
+    page[22] = static_cast<char>(l.trailBits);
+    page[23] = static_cast<char>(l.bytes);
+
+    std::size_t dataEnd = kPageSize;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [dup, trail] = counts[i];
+        const std::uint64_t v = std::uint64_t(recNos[i]) | (std::uint64_t(dup) << l.recBits) |
+                                (std::uint64_t(trail) << (l.recBits + l.dupBits));
+        char* p = page + kLeafHeader + i * static_cast<std::size_t>(l.bytes);
+        for (int b = 0; b < l.bytes; ++b) p[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+        const std::size_t stored = width - static_cast<std::size_t>(dup + trail);
+        dataEnd -= stored;
+        std::memcpy(page + dataEnd, keys.data() + i * width + dup, stored);
+    }
+    const std::size_t used = kLeafHeader + count * static_cast<std::size_t>(l.bytes);
+    writeLe16(page + 12, static_cast<std::uint16_t>(dataEnd - used));
+}
+
 }  // namespace xbase::cdx

@@ -67,5 +67,16 @@ void encodeLeaf(char* page, const NodeHeader& header, const std::vector<LeafEntr
 void encodeInterior(char* page, const NodeHeader& header, const std::vector<InteriorEntry>& entries,
                     int keyLength);
 
+// The leaf codec for keys kept side by side in one string (count times the
+// key length) with their record numbers apart, so that no key is a string
+// of its own. Same layout, checks and errors as decodeLeaf and encodeLeaf,
+// except that the record number field never takes more than 32 bits (the
+// readers refuse wider ones, which encodeLeaf can write for record numbers
+// from 2^25 on).
+void decodeLeafKeys(const char* page, int keyLength, char trailByte, std::string& keys,
+                    std::vector<std::uint32_t>& recNos);
+void encodeLeafKeys(char* page, const NodeHeader& header, std::string_view keys,
+                    const std::vector<std::uint32_t>& recNos, int keyLength, char trailByte);
+
 }  // namespace cdx
 }  // namespace xbase

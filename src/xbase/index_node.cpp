@@ -14,19 +14,12 @@ Node Node::decode(std::uint32_t offset, const char* page, int keyLength, char tr
     node.attributes = header.attributes;
     node.left = header.left;
     node.right = header.right;
-    const auto width = static_cast<std::size_t>(keyLength);
     if (header.isLeaf()) {
-        const std::vector<LeafEntry> entries = decodeLeaf(page, keyLength, trailByte);
-        node.keys.reserve(entries.size() * width);
-        node.recNos.reserve(entries.size());
-        for (const LeafEntry& e : entries) {
-            node.keys += e.key;
-            node.recNos.push_back(e.recNo);
-        }
+        decodeLeafKeys(page, keyLength, trailByte, node.keys, node.recNos);
         node.recount();
     } else {
         const std::vector<InteriorEntry> entries = decodeInterior(page, keyLength);
-        node.keys.reserve(entries.size() * width);
+        node.keys.reserve(entries.size() * static_cast<std::size_t>(keyLength));
         for (const InteriorEntry& e : entries) {
             node.keys += e.key;
             node.recNos.push_back(e.recNo);
@@ -39,11 +32,7 @@ Node Node::decode(std::uint32_t offset, const char* page, int keyLength, char tr
 void Node::encode(char* page) const {
     const NodeHeader header{attributes, static_cast<std::uint16_t>(size()), left, right};
     if (isLeaf()) {
-        std::vector<LeafEntry> entries;
-        entries.reserve(size());
-        for (std::size_t i = 0; i < size(); ++i)
-            entries.push_back({std::string(key(i)), recNos[i]});
-        encodeLeaf(page, header, entries, keyLength, trailByte);
+        encodeLeafKeys(page, header, keys, recNos, keyLength, trailByte);
     } else {
         std::vector<InteriorEntry> entries;
         entries.reserve(size());

@@ -48,21 +48,21 @@ bool TagTree::descend(const Probe& probe, Path& path) {
     std::uint32_t offset = root_;
     for (std::size_t depth = 0; depth < kMaxDepth; ++depth) {
         for (const Step& step : path) {
-            if (step.page == offset) pages_.damaged("a node is its own descendant");
+            if (step.node->offset == offset) pages_.damaged("a node is its own descendant");
         }
         Node& n = node(offset);
         std::size_t i = lowerBound(n, probe);
         if (n.isLeaf()) {
-            path.push_back({offset, i});
+            path.push_back({&n, i});
             return true;
         }
         if (n.size() == 0) {
             if (depth > 0) pages_.damaged("an empty interior node");
-            path.push_back({offset, 0});
+            path.push_back({&n, 0});
             return false;
         }
         if (i == n.size()) i = n.size() - 1;
-        path.push_back({offset, i});
+        path.push_back({&n, i});
         offset = n.children[i];
     }
     pages_.damaged("the tree is too deep");
@@ -115,15 +115,15 @@ std::optional<TagTree::Position> TagTree::last() {
 }
 
 std::optional<TagTree::Position> TagTree::seek(std::string_view prefix) {
-    Path path;
+    Path& path = scratch_;  // reused: no allocation per call
     if (!descend({prefix, 0, false}, path)) return std::nullopt;
-    return settleForward({path.back().page, path.back().index});
+    return settleForward({path.back().node->offset, path.back().index});
 }
 
 std::optional<TagTree::Position> TagTree::seekEntry(std::string_view key, std::uint32_t recNo) {
-    Path path;
+    Path& path = scratch_;  // reused: no allocation per call
     if (!descend({key, recNo, true}, path)) return std::nullopt;
-    return settleForward({path.back().page, path.back().index});
+    return settleForward({path.back().node->offset, path.back().index});
 }
 
 TagTree::Entry TagTree::entry(Position at) {

@@ -64,8 +64,9 @@ private:
         std::uint32_t recNo = 0;
         bool wholeEntry = false;  // else a key prefix
     };
+    // One node of a descent, held for the rest of one operation.
     struct Step {
-        std::uint32_t page;
+        Node* node;
         std::size_t index;
     };
     using Path = std::vector<Step>;
@@ -96,6 +97,7 @@ private:
     int keyLength_;
     char trailByte_;
     bool rootMoved_ = false;
+    Path scratch_;
 };
 
 }  // namespace xbase::cdx

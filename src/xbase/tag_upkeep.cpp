@@ -8,14 +8,14 @@
 namespace xbase::cdx {
 
 void TagTree::insert(std::string_view key, std::uint32_t recNo) {
-    Path path;
+    Path& path = scratch_;  // reused: no allocation per call
     if (!descend({key, recNo, true}, path)) {
         Node& root = node(root_);
         root.becomeEmptyLeaf();
         pages_.markChanged(root);
-        path = {{root_, 0}};
+        path = {{&root, 0}};
     }
-    Node& leaf = node(path.back().page);
+    Node& leaf = *path.back().node;
     const std::size_t slot = path.back().index;
     if (slot < leaf.size() && leaf.key(slot) == key && leaf.recNos[slot] == recNo) return;
     // Keys arriving in order fill each leaf before the next is begun.
@@ -26,9 +26,9 @@ void TagTree::insert(std::string_view key, std::uint32_t recNo) {
 }
 
 bool TagTree::remove(std::string_view key, std::uint32_t recNo) {
-    Path path;
+    Path& path = scratch_;  // reused: no allocation per call
     if (!descend({key, recNo, true}, path)) return false;
-    Node& leaf = node(path.back().page);
+    Node& leaf = *path.back().node;
     const std::size_t slot = path.back().index;
     if (slot >= leaf.size() || leaf.key(slot) != key || leaf.recNos[slot] != recNo) return false;
     leaf.erase(slot);
@@ -41,8 +41,8 @@ bool TagTree::remove(std::string_view key, std::uint32_t recNo) {
 // each level changes the one above it.
 void TagTree::settle(Path& path, bool fillLeft) {
     for (std::size_t level = path.size(); level-- > 0;) {
-        Node& n = node(path[level].page);
-        Node* parent = level > 0 ? &node(path[level - 1].page) : nullptr;
+        Node& n = *path[level].node;
+        Node* parent = level > 0 ? path[level - 1].node : nullptr;
         const std::size_t index = level > 0 ? path[level - 1].index : 0;
         if (parent && index >= parent->size()) {
             throw Error(Error::Kind::State, "An index path is out of date");
@@ -78,7 +78,7 @@ void TagTree::settle(Path& path, bool fillLeft) {
 // Cuts the node at `level` into parts that fit, the first staying on its
 // page, and enters the new parts in the parent (or a new root).
 void TagTree::split(Path& path, std::size_t level, bool fillLeft) {
-    Node& n = node(path[level].page);
+    Node& n = *path[level].node;
     const std::vector<std::size_t> cuts = n.cuts(fillLeft);
     if (cuts.empty()) throw Error(Error::Kind::State, "An index node cannot be split");
     // The right neighbour first, so damage shows before anything changes.
@@ -108,7 +108,7 @@ void TagTree::split(Path& path, std::size_t level, bool fillLeft) {
         growRoot(parts, fillLeft);
         return;
     }
-    Node& parent = node(path[level - 1].page);
+    Node& parent = *path[level - 1].node;
     const std::size_t index = path[level - 1].index;
     parent.setEntry(index, n.lastKey(), n.recNos.back());
     for (std::size_t j = 1; j < parts.size(); ++j) {
@@ -131,7 +131,7 @@ void TagTree::growRoot(const std::vector<std::uint32_t>& parts, bool fillLeft) {
     root_ = root.offset;
     rootMoved_ = true;
     if (!root.fits()) {
-        Path path{{root_, 0}};
+        Path path{{&root, 0}};
         split(path, 0, fillLeft);
     }
 }
