@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -20,7 +21,12 @@ const char* const kUsage =
     "  list FILE.DBF [--fields F1,F2] [--query EXPR] [--deleted]\n"
     "                                records as CSV (UTF-8) on standard output\n"
     "  count FILE.DBF --query EXPR   number of records for which EXPR is true\n"
+    "  index FILE.DBF TAG EXPR       adds the index tag TAG with key EXPR, or replaces it\n"
+    "  seek FILE.DBF --order TAG KEY [--exact] [--soft]\n"
+    "                                the record number whose key matches KEY, or \"not found\"\n"
+    "  reindex FILE.DBF              removes records marked deleted and rebuilds every tag\n"
     "\n"
+    "list takes --order TAG to give the records in that tag's order.\n"
     "Records marked deleted are left out unless --deleted is given.\n";
 
 // A user error: reported as one line, exit status 1.
@@ -33,8 +39,19 @@ struct Options {
     std::string file;
     std::optional<std::string> fields;
     std::optional<std::string> query;
+    std::optional<std::string> order;
     bool deleted = false;
+    bool exact = false;
+    bool soft = false;
+    std::vector<std::string> arguments;  // after the file
 };
+
+// Positional arguments each command takes after the file.
+std::size_t argumentCount(const std::string& command) {
+    if (command == "index") return 2;
+    if (command == "seek") return 1;
+    return 0;
+}
 
 Options parse(const std::vector<std::string>& args) {
     Options o;
@@ -49,8 +66,14 @@ Options parse(const std::vector<std::string>& args) {
             o.fields = value("--fields");
         } else if (a == "--query") {
             o.query = value("--query");
+        } else if (a == "--order") {
+            o.order = value("--order");
         } else if (a == "--deleted") {
             o.deleted = true;
+        } else if (a == "--exact") {
+            o.exact = true;
+        } else if (a == "--soft") {
+            o.soft = true;
         } else if (a.size() > 1 && a[0] == '-') {
             throw UsageError{"unknown option " + a};
         } else {
@@ -60,8 +83,15 @@ Options parse(const std::vector<std::string>& args) {
     if (positional.empty()) throw UsageError{"no command given (try --help)"};
     o.command = positional[0];
     if (positional.size() < 2) throw UsageError{o.command + " needs a table file"};
-    if (positional.size() > 2) throw UsageError{"unexpected argument " + positional[2]};
     o.file = positional[1];
+    o.arguments.assign(positional.begin() + 2, positional.end());
+    const std::size_t wanted = argumentCount(o.command);
+    if (o.arguments.size() > wanted) throw UsageError{"unexpected argument " + o.arguments[wanted]};
+    if (o.arguments.size() < wanted) {
+        throw UsageError{o.command + (o.command == "index"
+                                          ? " needs a tag name and a key expression"
+                                          : " needs a key")};
+    }
     return o;
 }
 
@@ -95,6 +125,33 @@ void info(xbase::Table& table, std::ostream& out) {
         out << "  " << f.name << " " << static_cast<char>(f.type) << " " << f.width << " "
             << f.decimals << "\n";
     }
+    switch (table.indexState()) {
+        case xbase::IndexState::None:
+            out << "Index: none\n";
+            return;
+        case xbase::IndexState::Damaged:
+            out << "Index: damaged, tags missing (" << table.indexProblem() << ")\n";
+            return;
+        case xbase::IndexState::Stale:
+            out << "Index: out of date, run reindex (" << table.indexProblem() << ")\n";
+            return;
+        case xbase::IndexState::Open:
+            break;
+    }
+    out << "Tags:\n";
+    for (const xbase::TagInfo& tag : table.tags()) {
+        out << "  " << tag.name << " " << tag.expression << "\n";
+    }
+}
+
+// Selects the order --order names; a tag the table lacks is a user error.
+void selectOrder(xbase::Table& table, const std::string& tag) {
+    if (table.setOrder(tag) == 0) {
+        if (table.indexState() != xbase::IndexState::Open) {
+            throw UsageError{"the table's index cannot be used: " + table.indexProblem()};
+        }
+        throw UsageError{"the table has no index tag " + tag};
+    }
 }
 
 // Calls fn for each record the options select.
@@ -105,12 +162,51 @@ void forSelected(xbase::Table& table, const Options& o,
     if (query && query->type() != xbase::ValueType::Logical) {
         throw UsageError{"the query is not a logical expression"};
     }
+    if (o.order) {
+        selectOrder(table, *o.order);
+        table.setShowDeleted(o.deleted);
+        if (o.query) table.setQuery(*o.query);
+        for (table.first(); !table.eof(); table.next()) fn(table.view());
+        return;
+    }
     table.scan([&](const xbase::RecordView& record) {
         if (!o.deleted && record.data[0] == '*') return true;
         if (query && !query->evaluateLogical(record)) return true;
         fn(record);
         return true;
     });
+}
+
+void seek(xbase::Table& table, const Options& o, std::ostream& out) {
+    if (!o.order) throw UsageError{"seek needs --order TAG"};
+    selectOrder(table, *o.order);
+    table.setShowDeleted(o.deleted);
+    table.setExact(o.exact);
+    table.setSoftSeek(o.soft);
+    if (table.seek(o.arguments[0])) {
+        out << table.recNo() << "\n";
+    } else if (!table.eof()) {
+        out << "not found (next greater key at record " << table.recNo() << ")\n";
+    } else {
+        out << "not found\n";
+    }
+}
+
+// Progress on standard error, one line rewritten in place.
+xbase::ProgressFn progressTo(std::ostream& err, const std::string& what) {
+    return [&err, what, last = -1](int percent) mutable {
+        if (percent == last) return;
+        last = percent;
+        err << "\r" << what << ": " << percent << "%" << (percent >= 100 ? "\n" : "") << std::flush;
+    };
+}
+
+void reindex(xbase::Table& table, std::ostream& err) {
+    if (table.indexState() == xbase::IndexState::Damaged) {
+        throw UsageError{"the index cannot be read, so its tags are unknown: " +
+                         table.indexProblem()};
+    }
+    table.pack(progressTo(err, "Reindexing"));
 }
 
 void list(xbase::Table& table, const Options& o, std::ostream& out) {
@@ -127,6 +223,7 @@ void list(xbase::Table& table, const Options& o, std::ostream& out) {
             if (!table.layout()[i].isMemoLike()) columns.push_back(i);
         }
     }
+    if (o.order) selectOrder(table, *o.order);  // before any output
     CsvWriter csv(out);
     std::vector<std::string> row;
     for (std::size_t i : columns) row.push_back(table.layout()[i].name);
@@ -155,18 +252,29 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     try {
         Options o = parse(args);
-        if (o.command != "info" && o.command != "list" && o.command != "count") {
+        static const std::vector<std::string> commands = {"info",  "list", "count",
+                                                          "index", "seek", "reindex"};
+        if (std::find(commands.begin(), commands.end(), o.command) == commands.end()) {
             throw UsageError{"unknown command " + o.command + " (try --help)"};
         }
         if (o.command == "count" && !o.query) throw UsageError{"count needs --query EXPR"};
-        xbase::Table table = xbase::Table::open(o.file, xbase::OpenMode::ReadOnly);
+        const bool writes = o.command == "index" || o.command == "reindex";
+        xbase::Table table = xbase::Table::open(
+            o.file, writes ? xbase::OpenMode::ReadWrite : xbase::OpenMode::ReadOnly);
         if (o.command == "info") {
             info(table, out);
         } else if (o.command == "list") {
             list(table, o, out);
-        } else {
+        } else if (o.command == "count") {
             out << count(table, o) << "\n";
+        } else if (o.command == "seek") {
+            seek(table, o, out);
+        } else if (o.command == "index") {
+            table.createTag(o.arguments[0], o.arguments[1], progressTo(err, "Indexing"));
+        } else {
+            reindex(table, err);
         }
+        table.close();
         out.flush();
         return 0;
     } catch (const UsageError& e) {

@@ -165,34 +165,37 @@ void Table::go(std::uint32_t n) {
 void Table::first() {
     d_->requireOpen();
     d_->bof = false;
-    d_->seekVisible(1, +1);
+    d_->moveFirst();
 }
 
 void Table::last() {
     d_->requireOpen();
     d_->bof = false;
-    d_->seekVisible(d_->store->count(), -1);
+    d_->moveLast();
 }
 
 void Table::next() {
     d_->requireOpen();
     d_->bof = false;
     if (d_->recNo == 0) return;
-    d_->seekVisible(std::int64_t(d_->recNo) + 1, +1);
+    d_->moveNext();
 }
 
 void Table::prior() {
     d_->requireOpen();
-    std::int64_t from = d_->recNo == 0 ? std::int64_t(d_->store->count()) : d_->recNo - 1;
-    std::uint32_t was = d_->recNo;
-    d_->seekVisible(from, -1);
+    const std::uint32_t was = d_->recNo;
+    if (was == 0) {
+        d_->moveLast();
+    } else {
+        d_->movePrior();
+    }
     if (d_->recNo == 0) {
         // Before the first record: stay on it and report the beginning.
         d_->bof = true;
         if (was != 0) {
             d_->load(was);
         } else {
-            d_->seekVisible(1, +1);
+            d_->moveFirst();
         }
     } else {
         d_->bof = false;

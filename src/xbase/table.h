@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cdx_writer.h"
 #include "codepage.h"
 #include "error.h"
 #include "field.h"
@@ -24,6 +25,16 @@ struct CreateOptions {
 };
 
 enum class OpenMode { ReadWrite, ReadOnly };
+
+struct TagDefinition;
+
+// What became of the structural index when the table opened.
+enum class IndexState {
+    None,     // the table has no index file
+    Open,     // its tags are in use and kept up
+    Damaged,  // the file cannot be read: its tags count as missing
+    Stale,    // the table was written after it (a crash, another program)
+};
 
 // One DBF table with its memo file, opened exclusively. The table keeps a
 // current record: reads and writes go to it; changes are written when the
@@ -146,6 +157,61 @@ public:
     // Creates an empty table with the same fields, code page and version.
     void copyStructure(const std::filesystem::path& target) const;
 
+    // -- Indexes and orders ---------------------------------------------------
+    // The structural index (the table's base name with .CDX) opens with the
+    // table and is kept up on every write; a pack or zap rebuilds it.
+    IndexState indexState() const;
+    // Why the index is damaged or stale; empty otherwise.
+    std::string indexProblem() const;
+    // The structural index's tags; none unless its state is Open.
+    std::vector<TagInfo> tags() const;
+    // The index file of the current order; empty in the natural order.
+    std::filesystem::path indexPath() const;
+    // Selects the tag of that name (ignoring case) as the order and returns its
+    // order number, 1 for the first tag; 0 and the natural order when the
+    // table has no such tag. An empty name selects the natural order.
+    int setOrder(std::string_view tag);
+    // By number; 0 is the natural order.
+    void setOrder(int number);
+    int order() const;
+    std::string orderTag() const;
+
+    // Builds a new structural index with these tags, replacing any, and sets
+    // the header's index flag. A bad key expression throws before anything
+    // changes.
+    void createIndex(const std::vector<TagDefinition>& tags, const ProgressFn& progress = {});
+    // Adds a tag to the structural index (creating it when there is none), or
+    // rebuilds the tag of that name with the new expression.
+    void createTag(std::string_view name, std::string_view expression,
+                   const ProgressFn& progress = {});
+    // Rebuilds every tag of the structural index from its expression.
+    void reindex(const ProgressFn& progress = {});
+    // Closes the structural index; its file can then be deleted.
+    void closeIndexes();
+
+    // Looks a key up in the current order: UTF-8 text for character keys,
+    // "T"/"F" for logical ones. With Exact off a key matches every tag key
+    // that starts with it; with Exact on it must match the whole key. On a
+    // miss, SoftSeek on lands on the next greater key, off leaves the table at
+    // its end. Returns found().
+    bool seek(std::string_view key);
+    bool found() const;
+    void setSoftSeek(bool on);
+    bool softSeek() const;
+    // Limits the current order to keys from `low` to `high` (each compared
+    // over its own length; empty leaves that end open). Cleared when the
+    // order changes.
+    void setScope(std::string_view low, std::string_view high);
+    void clearScope();
+
+    // A stand-alone index file with this key expression, created empty and
+    // made the current order; addKey() adds the current record to it.
+    void createSingleIndex(const std::filesystem::path& path, std::string_view expression);
+    void addKey();
+    // Closes the stand-alone index, deletes its file and returns to the
+    // order that was current before it.
+    void closeSingleIndex();
+
     // Calls fn for every record in physical order (deleted ones included) by
     // a fast sequential read; stops early when fn returns false. The current
     // record and its pending changes are written first.
@@ -157,6 +223,8 @@ public:
     void setWriteHook(WriteHook hook);
 
 private:
+    void reindexIfReadable(const ProgressFn& progress);
+
     struct Impl;
     explicit Table(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d_;

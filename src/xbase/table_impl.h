@@ -9,8 +9,10 @@
 #include "field_value.h"
 #include "file_io.h"
 #include "memo_file.h"
+#include "order_walker.h"
 #include "record_store.h"
 #include "table.h"
+#include "structural_index.h"
 #include "table_files.h"
 
 namespace xbase {
@@ -43,6 +45,32 @@ struct Table::Impl : MemoReader {
     std::optional<Expression> query;
     EvalSettings settings;
     std::optional<std::uint32_t> matchCount;  // cached; reset when the query changes
+
+    // Orders: 0 natural, 1..n the structural index's tags, n + 1 the
+    // stand-alone index while one is open.
+    StructuralIndex index;
+    struct SingleIndex {
+        std::unique_ptr<IndexFile> file;
+        std::optional<KeyBuilder> key;
+        int orderBefore = 0;
+    } single;
+    int order = 0;
+    std::optional<OrderWalker> walker;
+    bool softSeek = false;
+    bool found = false;
+
+    // Defined with the orders.
+    void selectOrder(int number);
+    const KeyBuilder& orderKey() const;
+    std::string currentKey() const;
+    bool acceptRecord(std::uint32_t n);
+    void landOn(std::uint32_t n);
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrior();
+    void keepIndexesUp();
+    void openIndex();
 
     std::string readMemo(const Field& field, const char* record) const override {
         if (!memo) return {};
@@ -84,6 +112,7 @@ struct Table::Impl : MemoReader {
         }
         adjustMatchCount();
         store->write(recNo, buffer.data());
+        keepIndexesUp();
         original = buffer;
         modified = false;
         appendedUnwritten = false;
@@ -107,6 +136,9 @@ struct Table::Impl : MemoReader {
         if (memo) memo->flush();
         store->flush();
         if (headerDirty) writeHeader();
+        index.flush();
+        if (single.file) single.file->flush();
+        index.touch();
     }
 
     // Whether a record shows through the Deleted switch and the query.
@@ -175,6 +207,7 @@ struct Table::Impl : MemoReader {
         recNo = 0;
         buffer.assign(header.recordLength, ' ');
         original = buffer;
+        openIndex();
     }
 
     fs::path memoPathFor(const char* ext) const {
@@ -223,9 +256,17 @@ struct Table::Impl : MemoReader {
         }
     }
 
+    void dropIndexes() {
+        walker.reset();
+        order = 0;
+        index = StructuralIndex();
+        single = SingleIndex();
+    }
+
     // Drops everything without writing: for a table whose files changed
     // under it.
     void closeWithoutWriting() {
+        dropIndexes();
         memo.reset();
         store.reset();
         dbf.close();
@@ -242,11 +283,13 @@ struct Table::Impl : MemoReader {
             commit();
             writeThrough();
         } catch (...) {
+            dropIndexes();
             memo.reset();
             store.reset();
             dbf.close();
             throw;
         }
+        dropIndexes();
         memo.reset();
         store.reset();
         dbf.close();

@@ -24,10 +24,24 @@ void Table::zap() {
     if (d_->memo) d_->memo->clear();
     d_->headerDirty = true;
     d_->writeHeader();
+    if (d_->index.state() != StructuralIndex::State::None) reindexIfReadable({});
+}
+
+// After a pack or zap the tags are built anew from their expressions; an
+// unreadable index stays as it is for the caller's rebuild.
+void Table::reindexIfReadable(const ProgressFn& progress) {
+    if (d_->index.state() == StructuralIndex::State::Damaged) return;
+    if (d_->index.definitions().empty()) return;
+    reindex(progress);
 }
 
 void Table::pack(const ProgressFn& progress) {
     d_->requireWritable();
+    // With tags to rebuild, the pack is the first half of the work.
+    const bool rebuild = d_->index.state() == StructuralIndex::State::Open ||
+                         d_->index.state() == StructuralIndex::State::Stale;
+    ProgressFn packProgress = progress;
+    if (rebuild && progress) packProgress = [&](int percent) { progress(percent / 2); };
     d_->commit();
     d_->writeThrough();
     if (d_->memo && d_->memo->kind() != MemoFile::Kind::Fpt) {
@@ -57,9 +71,9 @@ void Table::pack(const ProgressFn& progress) {
         std::vector<char> record(recordLength);
         int lastPercent = -1;
         auto report = [&](std::uint32_t done) {
-            if (!progress || total == 0) return;
+            if (!packProgress || total == 0) return;
             int percent = static_cast<int>(std::uint64_t(done) * 100 / total);
-            if (percent != lastPercent) progress(lastPercent = percent);
+            if (percent != lastPercent) packProgress(lastPercent = percent);
         };
         d_->store->scan([&](const char* data, std::uint32_t n) {
             if (data[0] != '*') {
@@ -121,6 +135,11 @@ void Table::pack(const ProgressFn& progress) {
     } catch (...) {
         d_->closeWithoutWriting();
         throw;
+    }
+    if (rebuild) {
+        ProgressFn buildProgress;
+        if (progress) buildProgress = [&](int percent) { progress(50 + percent / 2); };
+        reindexIfReadable(buildProgress);
     }
     if (progress) progress(100);
 }

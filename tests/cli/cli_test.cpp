@@ -96,6 +96,10 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
         {"frobnicate", path_},
         {"list", path_, "--bogus"},
         {"list"},
+        {"list", path_, "--order", "NOSUCH"},
+        {"seek", path_, "JONES"},
+        {"index", path_, "LNAME"},
+        {"index", path_, "BAD", "UPPER(NOSUCH)"},
     };
     for (const auto& args : cases) {
         Result r = runCli(args);
@@ -105,4 +109,44 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
     EXPECT_EQ(runCli({"--help"}).status, 0);
+}
+
+TEST_F(CliTest, IndexListInOrderSeekAndReindex) {
+    Result r = runCli({"index", path_, "lname", "UPPER(LNAME)"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("100%"), std::string::npos) << r.err;
+    ASSERT_EQ(runCli({"index", path_, "CITY", "UPPER(CITY)"}).status, 0);
+
+    r = runCli({"list", path_, "--order", "LNAME", "--fields", "LNAME"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "LNAME\r\nBrown\r\n\"Johnson, Jr.\"\r\nJones\r\n");
+
+    struct Case {
+        std::vector<std::string> extra;
+        const char* out;
+    };
+    const std::vector<Case> seeks = {
+        {{"JOHN"}, "2\n"},
+        {{"JOHN", "--exact"}, "not found\n"},
+        {{"JONES", "--exact"}, "1\n"},
+        {{"GONE"}, "not found\n"},
+        {{"GONE", "--deleted"}, "4\n"},
+        {{"C", "--soft"}, "not found (next greater key at record 2)\n"},
+    };
+    for (const Case& c : seeks) {
+        std::vector<std::string> args = {"seek", path_, "--order", "lname"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        r = runCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.extra[0];
+    }
+
+    r = runCli({"reindex", path_});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runCli({"info", path_});
+    EXPECT_NE(r.out.find("Records: 3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Tags:\n  LNAME UPPER(LNAME)\n  CITY UPPER(CITY)\n"), std::string::npos)
+        << r.out;
+    r = runCli({"list", path_, "--order", "CITY", "--fields", "CITY"});
+    EXPECT_EQ(r.out, "CITY\r\nDayton\r\nDayton\r\nZürich\r\n");
 }

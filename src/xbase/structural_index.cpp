@@ -1,0 +1,110 @@
+#include "structural_index.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "error.h"
+#include "file_io.h"
+#include "table_files.h"
+
+namespace xbase {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another program may write the table's header a moment after its index;
+// only a table clearly newer than its index counts as a sign of lost upkeep.
+constexpr auto kStaleTolerance = std::chrono::seconds(2);
+
+}  // namespace
+
+fs::path StructuralIndex::pathFor(const fs::path& table) {
+    const std::string name = detail::companionName(table, ".CDX");
+    fs::path found = findIgnoringCase(table.parent_path(), name);
+    return found.empty() ? table.parent_path() / name : found;
+}
+
+StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout& layout,
+                                      const CodePage& codePage, bool writable) {
+    StructuralIndex index;
+    index.path_ = pathFor(table);
+    std::error_code ec;
+    if (!fs::exists(index.path_, ec)) return index;
+    try {
+        index.file_ = IndexFile::open(index.path_, writable);
+        for (std::size_t i = 0; i < index.file_->tagCount(); ++i) {
+            const TagInfo& tag = index.file_->tag(i);
+            index.definitions_.push_back(tag);
+            index.keys_.emplace_back(tag.expression, layout, codePage);
+            if (index.keys_.back().keyLength() != tag.keyLength) {
+                throw Error(Error::Kind::Format,
+                            "The key length of tag " + tag.name + " does not match its expression");
+            }
+        }
+    } catch (const std::exception& e) {
+        index.file_.reset();
+        index.keys_.clear();
+        index.definitions_.clear();
+        index.state_ = State::Damaged;
+        index.problem_ = e.what();
+        return index;
+    }
+    const auto tableTime = fs::last_write_time(table, ec);
+    const auto indexTime = fs::last_write_time(index.path_, ec);
+    if (!ec && tableTime > indexTime + kStaleTolerance) {
+        index.file_.reset();
+        index.keys_.clear();
+        index.state_ = State::Stale;
+        index.problem_ = "The index " + index.path_.string() + " is older than its table";
+        return index;
+    }
+    index.state_ = State::Open;
+    return index;
+}
+
+std::optional<std::size_t> StructuralIndex::findTag(std::string_view name) const {
+    if (!file_) return std::nullopt;
+    return file_->findTag(name);
+}
+
+void StructuralIndex::recordWritten(std::uint32_t recNo, const char* before, const char* after,
+                                    const MemoReader* memos) {
+    if (!isOpen()) return;
+    const RecordView oldView{before, recNo, memos}, newView{after, recNo, memos};
+    std::string oldKey, newKey;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const int length = keys_[i].keyLength();
+        newKey.resize(length);
+        keys_[i].build(newView, newKey.data());
+        if (before) {
+            oldKey.resize(length);
+            keys_[i].build(oldView, oldKey.data());
+            if (oldKey == newKey) continue;
+            file_->remove(i, oldKey, recNo);
+        }
+        file_->insert(i, newKey, recNo);
+    }
+}
+
+void StructuralIndex::flush() {
+    if (isOpen()) file_->flush();
+}
+
+void StructuralIndex::touch() {
+    if (!isOpen()) return;
+    // The index is current with its table: give it the newer time.
+    ::utimensat(AT_FDCWD, path_.c_str(), nullptr, 0);
+}
+
+void StructuralIndex::close() {
+    if (file_) file_->flush();
+    file_.reset();
+    keys_.clear();
+    definitions_.clear();
+    state_ = State::None;
+}
+
+}  // namespace xbase

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "index_file.h"
+#include "index_key.h"
+
+namespace xbase {
+
+// The compound index that belongs to a table (same base name, .CDX), with a
+// key builder for each of its tags, kept up as records are written.
+class StructuralIndex {
+public:
+    enum class State { None, Open, Damaged, Stale };
+
+    // Where the table's structural index lives (an existing file in any
+    // letter case, else the name to create).
+    static std::filesystem::path pathFor(const std::filesystem::path& table);
+
+    // Opens the index next to the table when there is one. A file that cannot
+    // be read, or whose key expressions do not fit the table, gives the
+    // Damaged state; one older than its table (a crash or another program
+    // wrote the table without it) gives Stale. Neither throws.
+    static StructuralIndex open(const std::filesystem::path& table, const RecordLayout& layout,
+                                const CodePage& codePage, bool writable);
+
+    State state() const { return state_; }
+    const std::string& problem() const { return problem_; }
+    const std::filesystem::path& path() const { return path_; }
+    bool isOpen() const { return state_ == State::Open; }
+
+    std::size_t tagCount() const { return keys_.size(); }
+    const TagInfo& tag(std::size_t i) const { return file_->tag(i); }
+    // The tags the file names, also while it is stale (for the rebuild).
+    const std::vector<TagInfo>& definitions() const { return definitions_; }
+    std::optional<std::size_t> findTag(std::string_view name) const;
+    const KeyBuilder& keyBuilder(std::size_t i) const { return keys_[i]; }
+    IndexFile& file() { return *file_; }
+
+    // Keeps every tag right for a record written from `before` (null for a
+    // new record) to `after`.
+    void recordWritten(std::uint32_t recNo, const char* before, const char* after,
+                       MemoReader const* memos);
+    void flush();
+    // Marks the index as written now, after its table.
+    void touch();
+    void close();
+
+private:
+    State state_ = State::None;
+    std::string problem_;
+    std::filesystem::path path_;
+    std::unique_ptr<IndexFile> file_;
+    std::vector<KeyBuilder> keys_;
+    std::vector<TagInfo> definitions_;
+};
+
+}  // namespace xbase

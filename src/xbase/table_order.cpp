@@ -1,0 +1,287 @@
+#include <algorithm>
+
+#include "key_sorter.h"
+#include "table_impl.h"
+#include "tag_build.h"
+
+namespace xbase {
+
+// -- Movement through the current order ----------------------------------
+
+void Table::Impl::selectOrder(int number) {
+    walker.reset();
+    order = 0;
+    const int tags = static_cast<int>(index.tagCount());
+    if (number >= 1 && number <= tags) {
+        walker.emplace(index.file(), static_cast<std::size_t>(number - 1));
+    } else if (number == tags + 1 && single.file) {
+        walker.emplace(*single.file, 0);
+    } else {
+        return;
+    }
+    order = number;
+}
+
+const KeyBuilder& Table::Impl::orderKey() const {
+    if (order > static_cast<int>(index.tagCount())) return *single.key;
+    return index.keyBuilder(static_cast<std::size_t>(order - 1));
+}
+
+std::string Table::Impl::currentKey() const {
+    return orderKey().build(RecordView{original.data(), recNo, this});
+}
+
+bool Table::Impl::acceptRecord(std::uint32_t n) {
+    if (n == 0 || n > store->count()) return false;  // an entry for a record that is gone
+    load(n);
+    return passes(buffer.data(), recNo);
+}
+
+void Table::Impl::landOn(std::uint32_t n) {
+    if (n == 0) {
+        recNo = 0;
+        modified = false;
+    } else if (recNo != n || modified) {
+        load(n);
+    }
+}
+
+void Table::Impl::moveFirst() {
+    commit();
+    if (!walker) return seekVisible(1, +1);
+    landOn(walker->first([this](std::uint32_t n) { return acceptRecord(n); }));
+}
+
+void Table::Impl::moveLast() {
+    commit();
+    if (!walker) return seekVisible(store->count(), -1);
+    landOn(walker->last([this](std::uint32_t n) { return acceptRecord(n); }));
+}
+
+void Table::Impl::moveNext() {
+    commit();
+    if (!walker) return seekVisible(std::int64_t(recNo) + 1, +1);
+    const std::string key = currentKey();
+    landOn(walker->next(key, recNo, [this](std::uint32_t n) { return acceptRecord(n); }));
+}
+
+void Table::Impl::movePrior() {
+    commit();
+    if (!walker) return seekVisible(std::int64_t(recNo) - 1, -1);
+    const std::string key = currentKey();
+    landOn(walker->prior(key, recNo, [this](std::uint32_t n) { return acceptRecord(n); }));
+}
+
+// -- Upkeep ---------------------------------------------------------------
+
+void Table::Impl::keepIndexesUp() {
+    const char* before = appendedUnwritten ? nullptr : original.data();
+    index.recordWritten(recNo, before, buffer.data(), this);
+    // The stand-alone index holds only the records added to it.
+    if (single.file && before) {
+        const std::string oldKey = single.key->build(RecordView{before, recNo, this});
+        const std::string newKey = single.key->build(RecordView{buffer.data(), recNo, this});
+        if (oldKey != newKey && single.file->remove(0, oldKey, recNo)) {
+            single.file->insert(0, newKey, recNo);
+        }
+    }
+}
+
+void Table::Impl::openIndex() {
+    walker.reset();
+    order = 0;
+    index = StructuralIndex::open(path, layout, *codePage, writable);
+}
+
+// -- The public side ------------------------------------------------------
+
+IndexState Table::indexState() const {
+    switch (d_->index.state()) {
+        case StructuralIndex::State::Open:
+            return IndexState::Open;
+        case StructuralIndex::State::Damaged:
+            return IndexState::Damaged;
+        case StructuralIndex::State::Stale:
+            return IndexState::Stale;
+        case StructuralIndex::State::None:
+            break;
+    }
+    return IndexState::None;
+}
+
+std::string Table::indexProblem() const {
+    return d_->index.problem();
+}
+
+std::vector<TagInfo> Table::tags() const {
+    if (!d_->index.isOpen()) return {};
+    return d_->index.definitions();
+}
+
+fs::path Table::indexPath() const {
+    if (d_->order == 0) return {};
+    if (d_->order > static_cast<int>(d_->index.tagCount())) return d_->single.file->path();
+    return d_->index.path();
+}
+
+int Table::setOrder(std::string_view tag) {
+    d_->requireOpen();
+    std::optional<std::size_t> i = tag.empty() ? std::nullopt : d_->index.findTag(tag);
+    d_->selectOrder(i ? static_cast<int>(*i) + 1 : 0);
+    return d_->order;
+}
+
+void Table::setOrder(int number) {
+    d_->requireOpen();
+    d_->selectOrder(number);
+}
+
+int Table::order() const {
+    return d_->order;
+}
+
+std::string Table::orderTag() const {
+    if (d_->order == 0 || d_->order > static_cast<int>(d_->index.tagCount())) return {};
+    return d_->index.tag(static_cast<std::size_t>(d_->order - 1)).name;
+}
+
+void Table::createIndex(const std::vector<TagDefinition>& tags, const ProgressFn& progress) {
+    d_->requireWritable();
+    d_->commit();
+    d_->writeThrough();
+    const std::string previousOrder = orderTag();
+    const fs::path file = StructuralIndex::pathFor(d_->path);
+    d_->index.close();
+    d_->walker.reset();
+    d_->order = 0;
+    try {
+        BuildOptions options;
+        options.progress = progress;
+        buildCompoundIndex(*this, file, tags, options);
+    } catch (...) {
+        d_->openIndex();
+        throw;
+    }
+    setStructuralIndex(true);
+    d_->openIndex();
+    d_->index.touch();
+    if (!previousOrder.empty()) setOrder(previousOrder);
+}
+
+void Table::createTag(std::string_view name, std::string_view expression,
+                      const ProgressFn& progress) {
+    d_->requireWritable();
+    std::vector<TagDefinition> tags;
+    bool replaced = false;
+    for (const TagInfo& tag : this->tags()) {
+        const bool same = d_->index.findTag(name) == d_->index.findTag(tag.name);
+        tags.push_back({tag.name, same ? std::string(expression) : tag.expression});
+        replaced = replaced || same;
+    }
+    if (!replaced) tags.push_back({std::string(name), std::string(expression)});
+    createIndex(tags, progress);
+}
+
+void Table::reindex(const ProgressFn& progress) {
+    d_->requireWritable();
+    if (d_->index.state() == StructuralIndex::State::Damaged) {
+        throw Error(Error::Kind::State, "The index " + d_->index.path().string() +
+                                            " cannot be read; its tags must be created again");
+    }
+    std::vector<TagDefinition> tags;
+    for (const TagInfo& tag : d_->index.definitions()) tags.push_back({tag.name, tag.expression});
+    createIndex(tags, progress);
+}
+
+void Table::closeIndexes() {
+    d_->requireOpen();
+    d_->commit();
+    d_->writeThrough();
+    d_->walker.reset();
+    d_->order = 0;
+    d_->index.close();
+}
+
+bool Table::seek(std::string_view key) {
+    d_->requireOpen();
+    d_->commit();
+    d_->found = false;
+    if (!d_->walker) throw Error(Error::Kind::State, "Seek needs an index order");
+    std::string bytes;
+    if (d_->orderKey().isLogical()) {
+        bytes = std::string(key);
+    } else if (!d_->codePage->fromUtf8(key, bytes)) {
+        d_->landOn(0);  // a key the code page cannot hold is in no tag
+        return false;
+    }
+    const auto result = d_->walker->seek(bytes, d_->settings.exact, d_->softSeek,
+                                         [this](std::uint32_t n) { return d_->acceptRecord(n); });
+    d_->landOn(result.recNo);
+    d_->found = result.found;
+    return d_->found;
+}
+
+bool Table::found() const {
+    return d_->found;
+}
+
+void Table::setSoftSeek(bool on) {
+    d_->softSeek = on;
+}
+
+bool Table::softSeek() const {
+    return d_->softSeek;
+}
+
+void Table::setScope(std::string_view low, std::string_view high) {
+    d_->requireOpen();
+    if (!d_->walker) throw Error(Error::Kind::State, "A scope needs an index order");
+    std::string lowBytes, highBytes;
+    if (!d_->codePage->fromUtf8(low, lowBytes) || !d_->codePage->fromUtf8(high, highBytes)) {
+        throw Error(Error::Kind::Encoding,
+                    "A scope limit holds a character the table cannot store");
+    }
+    d_->walker->setScope(lowBytes, highBytes);
+}
+
+void Table::clearScope() {
+    if (d_->walker) d_->walker->clearScope();
+}
+
+void Table::createSingleIndex(const fs::path& path, std::string_view expression) {
+    d_->requireOpen();
+    d_->commit();
+    if (d_->single.file) closeSingleIndex();
+    KeyBuilder key(std::string(expression), d_->layout, *d_->codePage);
+    TagInfo info{"", key.expression(), key.keyLength(), ' '};
+    auto file = IndexFile::createSingle(path, info);
+    const int before = d_->order;
+    d_->single.file = std::move(file);
+    d_->single.key.emplace(std::move(key));
+    d_->single.orderBefore = before;
+    d_->selectOrder(static_cast<int>(d_->index.tagCount()) + 1);
+}
+
+void Table::addKey() {
+    d_->requireRecord();
+    d_->commit();
+    if (!d_->single.file) throw Error(Error::Kind::State, "No stand-alone index is open");
+    const std::string key =
+        d_->single.key->build(RecordView{d_->buffer.data(), d_->recNo, d_.get()});
+    d_->single.file->insert(0, key, d_->recNo);
+}
+
+void Table::closeSingleIndex() {
+    d_->requireOpen();
+    if (!d_->single.file) return;
+    const fs::path file = d_->single.file->path();
+    const int before = d_->single.orderBefore;
+    const bool current = d_->order == static_cast<int>(d_->index.tagCount()) + 1;
+    if (current) d_->selectOrder(0);
+    d_->single = Impl::SingleIndex();
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (current) d_->selectOrder(before);
+}
+
+}  // namespace xbase
