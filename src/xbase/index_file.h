@@ -70,8 +70,9 @@ private:
 // flushes too, ignoring failures).
 //
 // The file does not record a tag's trailing byte: open() gives ' ' and
-// decodes keys that way. A stand-alone index's one tag is named after the
-// file (its stem, upper case).
+// decodes keys that way (tags made by addTag() or createSingle() keep the one
+// they were given while this object lives). A stand-alone index's one tag is
+// named after the file (its stem, upper case).
 class IndexFile {
 public:
     // Throws Error(Format) when the header, the tag directory or a tag's
@@ -93,8 +94,9 @@ public:
 
     TagCursor cursor(std::size_t tag);
 
-    // Key upkeep; `key` is exactly the tag's key length. remove() returns
-    // whether the entry was there.
+    // Key upkeep; `key` is exactly the tag's key length. Inserting an entry
+    // that is there already changes nothing; remove() returns whether the
+    // entry was there.
     void insert(std::size_t tag, std::string_view key, std::uint32_t recNo);
     bool remove(std::size_t tag, std::string_view key, std::uint32_t recNo);
 

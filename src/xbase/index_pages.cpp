@@ -61,12 +61,15 @@ Node& PageCache::get(std::uint32_t offset, int keyLength, char trailByte) {
     }
     Node& node = it->second;
     node.lastUse = ++clock_;
-    touched_.push_back(offset);
+    touched_.push_back(&node);
     return node;
 }
 
 Node& PageCache::create(bool leaf, int keyLength, char trailByte) {
     if (!writable_) throw Error(Error::Kind::State, "The index is open read-only");
+    // A released page that a damaged pointer has led back into the cache is
+    // in use again: never hand it out a second time.
+    while (!free_.empty() && nodes_.count(free_.back()) != 0) free_.pop_back();
     std::uint32_t offset;
     if (!free_.empty()) {
         offset = free_.back();
@@ -79,11 +82,10 @@ Node& PageCache::create(bool leaf, int keyLength, char trailByte) {
         offset = static_cast<std::uint32_t>(end_);
         end_ += kPageSize;
     }
-    Node& node =
-        nodes_.insert_or_assign(offset, Node(offset, leaf, keyLength, trailByte)).first->second;
+    Node& node = nodes_.emplace(offset, Node(offset, leaf, keyLength, trailByte)).first->second;
     node.dirty = node.changed = true;
     node.lastUse = ++clock_;
-    touched_.push_back(offset);
+    touched_.push_back(&node);
     charge(node);
     return node;
 }
@@ -91,6 +93,7 @@ Node& PageCache::create(bool leaf, int keyLength, char trailByte) {
 void PageCache::release(std::uint32_t offset) {
     auto it = nodes_.find(offset);
     if (it != nodes_.end()) {
+        touched_.erase(std::remove(touched_.begin(), touched_.end(), &it->second), touched_.end());
         bytes_ -= it->second.charged;
         nodes_.erase(it);
     }
@@ -130,10 +133,7 @@ void PageCache::flush() {
 }
 
 void PageCache::trim() {
-    for (std::uint32_t offset : touched_) {
-        auto it = nodes_.find(offset);
-        if (it != nodes_.end()) charge(it->second);
-    }
+    for (Node* node : touched_) charge(*node);
     touched_.clear();
     if (bytes_ <= budget_) return;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> byAge;

@@ -62,7 +62,7 @@ private:
     std::unordered_map<std::uint32_t, Node> nodes_;
     std::vector<std::uint32_t> free_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved_;
-    std::vector<std::uint32_t> touched_;  // nodes whose size may have changed
+    std::vector<Node*> touched_;  // nodes whose size may have changed since trim()
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
 };
