@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace vm {
+
+// The program's message boxes: modal, owned by the application. Every window
+// asks and informs through these, so tests can answer in the user's place.
+void inform(const QString& text);
+// Yes and No, Yes the default; true for Yes.
+bool ask(const QString& text, const QString& caption);
+// Yes and No with No the default, for questions whose Yes loses something.
+bool askNoDefault(const QString& text, const QString& caption);
+
+enum class MessageKind { Inform, Ask, AskNoDefault };
+
+struct ShownMessage {
+    MessageKind kind;
+    QString text;
+    QString caption;
+};
+
+// While one exists, no message box opens: questions take the queued answers
+// (then `fallback`) and every message is recorded. For tests.
+class MessageScript {
+public:
+    explicit MessageScript(bool fallback = false);
+    ~MessageScript();
+    MessageScript(const MessageScript&) = delete;
+    MessageScript& operator=(const MessageScript&) = delete;
+
+    MessageScript& answer(bool yes);
+    const std::vector<ShownMessage>& shown() const { return shown_; }
+    // The texts shown, in order.
+    QStringList texts() const;
+    void clear() { shown_.clear(); }
+
+    // Used by the message routines.
+    bool take(MessageKind kind, const QString& text, const QString& caption);
+
+private:
+    std::deque<bool> answers_;
+    bool fallback_;
+    std::vector<ShownMessage> shown_;
+    MessageScript* previous_;
+};
+
+}  // namespace vm
