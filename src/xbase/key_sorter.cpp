@@ -25,14 +25,28 @@ std::uint64_t loadBigEndian(const char* p) {
            (std::uint64_t(u[6]) << 8) | std::uint64_t(u[7]);
 }
 
+inline void prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// Asks for huge pages on a block big enough to hold one: a fault then
+// brings in 2 MB instead of 4 KB. Only a hint; nothing is lost when refused.
+void adviseHugePages(void* p, std::size_t bytes) {
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 BulkMemory::BulkMemory(std::size_t bytes) {
     if (bytes == 0) return;
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint; fine to fail
+    adviseHugePages(p, bytes);
     data_ = static_cast<char*>(p);
     size_ = bytes;
 }
@@ -45,8 +59,7 @@ void BulkMemory::resize(std::size_t bytes) {
     }
     void* p = ::mremap(data_, size_, bytes, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) throw std::bad_alloc();
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);
+    adviseHugePages(p, bytes);
     data_ = static_cast<char*>(p);
     size_ = bytes;
 }
@@ -207,7 +220,12 @@ void KeySorter::sortRange(Slot* slots, Slot* scratch, std::size_t n, std::size_t
             if (next >= keyBytes_) {
                 sortEqualKeys(slots + begin, end - begin);
             } else {
+                // The keys lie scattered: ask for them a little ahead.
+                constexpr std::size_t kAhead = 16;
                 for (std::size_t i = begin; i < end; ++i) {
+                    if (i + kAhead < end) {
+                        prefetch(room_ + std::size_t(slots[i + kAhead].index) * keyBytes_ + next);
+                    }
                     slots[i].prefix = prefixAt(slots[i].index, next);
                 }
                 sortRange(slots + begin, scratch + begin, end - begin, next);

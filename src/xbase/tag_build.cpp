@@ -214,26 +214,46 @@ std::vector<TagJob> prepare(const Table& table, const std::vector<TagDefinition>
     return jobs;
 }
 
-// Consecutive tags whose keys fit the budget together, so the file keeps
-// the tags in the order given.
+// Consecutive tags whose keys take at most `cap` bytes per record together
+// (a tag over the cap on its own).
+std::vector<Group> splitAt(const std::vector<std::uint64_t>& costs, std::uint64_t cap) {
+    std::vector<Group> groups;
+    std::uint64_t used = 0;
+    for (std::size_t t = 0; t < costs.size(); ++t) {
+        if (groups.empty() || used + costs[t] > cap) {
+            groups.push_back({t, t + 1});
+            used = costs[t];
+        } else {
+            groups.back().last = t + 1;
+            used += costs[t];
+        }
+    }
+    return groups;
+}
+
+// Groups of consecutive tags whose keys fit the budget, so the file keeps
+// the tags in the order given: as few groups as the budget allows, as even
+// as they can be, since the largest group sets the memory taken.
 std::vector<Group> planGroups(const std::vector<TagJob>& jobs, std::uint64_t records,
                               std::size_t budget, int threads) {
     // Each sorting thread keeps its working room for the whole build.
     const std::uint64_t sortRoom = std::uint64_t(threads) * KeySorter::sortBytesPerEntry();
-    std::vector<Group> groups;
-    std::uint64_t perRecord = 0;
-    for (std::size_t t = 0; t < jobs.size(); ++t) {
-        const std::uint64_t cost = KeySorter::bytesPerEntry(jobs[t].info.keyLength);
-        const bool fits = (perRecord + cost + sortRoom) * records <= budget;
-        if (groups.empty() || !fits) {
-            groups.push_back({t, t + 1});
-            perRecord = cost;
+    std::vector<std::uint64_t> costs;
+    for (const TagJob& job : jobs) costs.push_back(KeySorter::bytesPerEntry(job.info.keyLength));
+    const std::uint64_t perRecord = budget / std::max<std::uint64_t>(1, records);
+    const std::uint64_t cap = perRecord > sortRoom ? perRecord - sortRoom : 0;
+    const std::size_t fewest = splitAt(costs, cap).size();
+    // The smallest cap that needs no more groups.
+    std::uint64_t low = 0, high = cap;
+    while (low < high) {
+        const std::uint64_t mid = low + (high - low) / 2;
+        if (splitAt(costs, mid).size() <= fewest) {
+            high = mid;
         } else {
-            groups.back().last = t + 1;
-            perRecord += cost;
+            low = mid + 1;
         }
     }
-    return groups;
+    return splitAt(costs, high);
 }
 
 // Gathers the keys of a group's tags in one pass over the table. The
@@ -243,18 +263,19 @@ std::vector<Group> planGroups(const std::vector<TagJob>& jobs, std::uint64_t rec
 // scanning thread as records pass.
 class GroupScan {
 public:
-    GroupScan(std::vector<TagJob>& jobs, const Group& group, TaskPool& pool,
-              std::size_t recordLength)
-        : jobs_(jobs), pool_(pool), recordLength_(std::max<std::size_t>(1, recordLength)) {
-        const std::size_t perBatch = std::max<std::size_t>(64, kBatchBytes / recordLength_);
+    GroupScan(std::vector<TagJob>& jobs, TaskPool& pool, std::size_t recordLength)
+        : jobs_(jobs),
+          pool_(pool),
+          recordLength_(std::max<std::size_t>(1, recordLength)),
+          perBatch_(std::max<std::size_t>(64, kBatchBytes / recordLength_)) {
         for (Batch& b : batches_) {
-            b.records.resize(perBatch * recordLength_);
-            b.recNos.resize(perBatch);
+            b.records = BulkMemory(perBatch_ * recordLength_);
+            b.recNos.resize(perBatch_);
         }
-        splitTags(group);
     }
 
-    void run(Table& table, ProgressMeter& progress, std::uint64_t units) {
+    void run(Table& table, const Group& group, ProgressMeter& progress, std::uint64_t units) {
+        splitTags(group);
         const std::uint64_t expected = table.recordCount();
         constexpr std::uint32_t kReportEvery = 1u << 16;
         std::uint64_t reported = 0;
@@ -269,7 +290,7 @@ public:
                     std::memcpy(b.records.data() + b.count * recordLength_, record.data,
                                 recordLength_);
                     b.recNos[b.count++] = record.recNo;
-                    if (b.count == b.recNos.size()) dispatch();
+                    if (b.count == perBatch_) dispatch();
                 }
                 if (++seen % kReportEvery == 0 && expected > 0) {
                     const std::uint64_t now =
@@ -292,7 +313,7 @@ private:
     static constexpr std::size_t kBatchBytes = std::size_t(8) << 20;
 
     struct Batch {
-        std::vector<char> records;
+        BulkMemory records;
         std::vector<std::uint32_t> recNos;
         std::size_t count = 0;
     };
@@ -300,6 +321,8 @@ private:
     // Direct tags go to shares of about equal key bytes, a few per thread so
     // that whichever thread is free takes the next.
     void splitTags(const Group& group) {
+        here_.clear();
+        shares_.clear();
         const std::size_t shareCount = pool_.threads() > 1 ? 2 * pool_.threads() : 0;
         std::vector<std::size_t> direct;
         for (std::size_t t = group.first; t < group.last; ++t) {
@@ -347,6 +370,7 @@ private:
     std::vector<TagJob>& jobs_;
     TaskPool& pool_;
     std::size_t recordLength_;
+    std::size_t perBatch_;
     std::vector<std::size_t> here_;
     std::vector<std::vector<std::size_t>> shares_;
     std::array<Batch, 2> batches_;
@@ -476,10 +500,10 @@ void buildCompoundIndex(Table& table, const std::filesystem::path& path,
     SpareImages spare;
     BulkMemory keyRoom;
     TaskPool pool(threads);
+    GroupScan scan(jobs, pool, static_cast<std::size_t>(table.layout().recordLength()));
     for (const Group& group : groups) {
         lendKeyRoom(jobs, group, records, keyRoom);
-        GroupScan(jobs, group, pool, static_cast<std::size_t>(table.layout().recordLength()))
-            .run(table, progress, scanUnits(group, records));
+        scan.run(table, group, progress, scanUnits(group, records));
         buildGroup(pool, workspaces, spare, jobs, group, records, writer, progress);
     }
     writer.commit();
