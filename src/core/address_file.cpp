@@ -87,12 +87,19 @@ QString missingTag(const xbase::Table& table) {
     return {};
 }
 
-void rebuild(xbase::Table& table, const xbase::ProgressFn& packProgress,
-             const xbase::ProgressFn& tagProgress) {
-    // Without its index the pack does not rebuild the old tags first.
-    table.closeIndexes();
-    table.pack(packProgress);
-    createIndexes(table, tagProgress);
+bool rebuild(xbase::Table& table, const xbase::ProgressFn& packProgress,
+             const xbase::ProgressFn& tagProgress, const std::function<void()>& tagsStarting) {
+    try {
+        // Without its index the pack does not rebuild the old tags first.
+        table.closeIndexes();
+        table.pack(packProgress);
+    } catch (const std::exception& e) {
+        inform(QStringLiteral("Unable to remove the deleted records:\n") +
+               QString::fromStdString(e.what()));
+        return false;
+    }
+    if (tagsStarting) tagsStarting();
+    return createIndexes(table, tagProgress);
 }
 
 QString openFailureMessage(const QString& path) {

@@ -26,9 +26,10 @@ std::optional<xbase::Table> openTableFile(const QString& path);
 // when all are there.
 QString missingTag(const xbase::Table& table);
 // Removes the records marked deleted and builds the 26 tags anew; progress
-// first for the pack, then for the tags.
-void rebuild(xbase::Table& table, const xbase::ProgressFn& packProgress,
-             const xbase::ProgressFn& tagProgress);
+// first for the pack, then (after `tagsStarting`) for the tags. A failure is
+// told to the user.
+bool rebuild(xbase::Table& table, const xbase::ProgressFn& packProgress,
+             const xbase::ProgressFn& tagProgress, const std::function<void()>& tagsStarting = {});
 
 QString openFailureMessage(const QString& path);
 QString rebuildQuestion(const QString& path);
