@@ -20,7 +20,9 @@ namespace {
 using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
 
 Entries dumpTag(const std::filesystem::path& cdx, const std::string& tag) {
-    const std::string command = "index_dump --type=char '" + cdx.string() + "' " + tag + " 2>&1";
+    // A damaged tree can send the reader round in circles: give it a limit.
+    const std::string command =
+        "timeout 120 index_dump --type=char '" + cdx.string() + "' " + tag + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) ADD_FAILURE() << "cannot run index_dump";
     Entries out;
@@ -111,5 +113,49 @@ TEST(CdxInterop, IndependentReaderWalksOurTagsInOrder) {
                 << tags[i].name << " " << k;
             ASSERT_EQ(dumped[k].second, expected[k].second) << tags[i].name << " " << k;
         }
+    }
+}
+
+// A writer dropped before commit() leaves the file at the path as it was and
+// no temporary file; after commit() the new file is in place. A tree laid
+// out from offset 0 is moved to where the writer puts it.
+TEST(CdxInterop, WriterReplacesTheFileOnlyOnCommit) {
+    ASSERT_EQ(std::system("command -v index_dump >/dev/null"), 0)
+        << "index_dump is missing: run scripts/setup (Debian libdbd-xbase-perl)";
+    TempDir dir;
+    const std::filesystem::path path = dir / "t.cdx";
+    writeFileBytes(path, "old");
+    const TagInfo tag{"K", "K", 6, ' '};
+    Entries expected;
+    auto tree = [&] {
+        TreeBuilder t(tag.keyLength, ' ', 0);
+        expected.clear();
+        for (std::uint32_t n = 1; n <= 2000; ++n) {  // a few leaves and an interior node
+            char key[7];
+            std::snprintf(key, sizeof key, "%-6u", n * 7 % 1000);
+            expected.emplace_back(key, n);
+        }
+        std::sort(expected.begin(), expected.end());
+        for (const auto& [key, recNo] : expected) t.add(key, recNo);
+        t.finish();
+        return t;
+    };
+    {
+        CompoundIndexWriter writer(path);
+        TreeBuilder t = tree();
+        writer.addTag(tag, t);
+    }
+    EXPECT_EQ(readFileBytes(path), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.cdx.tmp"));
+
+    CompoundIndexWriter writer(path);
+    TreeBuilder t = tree();
+    writer.addTag(tag, t);
+    writer.commit();
+    const Entries dumped = dumpTag(path, "K");
+    ASSERT_EQ(dumped.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(withoutTrailingBlanks(dumped[i].first), withoutTrailingBlanks(expected[i].first));
+        EXPECT_EQ(dumped[i].second, expected[i].second);
     }
 }

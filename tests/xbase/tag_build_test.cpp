@@ -22,7 +22,9 @@ namespace {
 using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
 
 Entries dumpTag(const std::filesystem::path& cdx, const std::string& tag) {
-    const std::string command = "index_dump --type=char '" + cdx.string() + "' " + tag + " 2>&1";
+    // A damaged tree can send the reader round in circles: give it a limit.
+    const std::string command =
+        "timeout 120 index_dump --type=char '" + cdx.string() + "' " + tag + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) ADD_FAILURE() << "cannot run index_dump";
     Entries out;
