@@ -114,12 +114,10 @@ void walk(xbase::IndexFile& index, std::size_t tag) {
     });
 }
 
-void change(xbase::IndexFile& index, std::size_t tag, Source& source) {
+void insertSome(xbase::IndexFile& index, std::size_t tag, Source& source, int count,
+                std::vector<std::pair<std::string, std::uint32_t>>& added) {
     const int length = index.tag(tag).keyLength;
-    xbase::TagCursor standing = index.cursor(tag);
-    attempt([&] { standing.seek(source.key(length)); });
-    std::vector<std::pair<std::string, std::uint32_t>> added;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string key = source.key(length);
         const std::uint32_t recNo = source.recNo();
         attempt([&] {
@@ -127,12 +125,35 @@ void change(xbase::IndexFile& index, std::size_t tag, Source& source) {
             added.emplace_back(key, recNo);
         });
     }
+}
+
+// Inserts and removals in turn, so that emptied nodes leave the tree and
+// their pages are taken again; now and then the tag is emptied altogether.
+void change(xbase::IndexFile& index, std::size_t tag, Source& source) {
+    const int length = index.tag(tag).keyLength;
+    xbase::TagCursor standing = index.cursor(tag);
+    attempt([&] { standing.seek(source.key(length)); });
+    std::vector<std::pair<std::string, std::uint32_t>> added;
+    insertSome(index, tag, source, 24, added);
     for (std::size_t i = 0; i < added.size(); i += 2) {
         attempt([&] { index.remove(tag, added[i].first, added[i].second); });
     }
     attempt([&] { index.remove(tag, source.key(length), source.recNo()); });
+    if (source.byte() % 4 == 0) {
+        std::vector<std::pair<std::string, std::uint32_t>> present;
+        attempt([&] {
+            xbase::TagCursor c = index.cursor(tag);
+            for (bool ok = c.first(); ok && present.size() < 4000; ok = c.next()) {
+                present.emplace_back(std::string(c.key()), c.recNo());
+            }
+        });
+        for (const auto& entry : present) {
+            attempt([&] { index.remove(tag, entry.first, entry.second); });
+        }
+    }
     attempt([&] { standing.next(); });
     attempt([&] { standing.prior(); });
+    insertSome(index, tag, source, 16, added);
     attempt([&] {
         xbase::TagCursor c = index.cursor(tag);
         if (!added.empty()) c.seekEntry(added.back().first, added.back().second);

@@ -321,3 +321,84 @@ TEST(IndexFileUpkeep, SmallPageCacheWritesBackAndRereadsNodes) {
     EXPECT_EQ(walkForward(*index, 0), asEntries(model));
     EXPECT_EQ(walkBackward(*index, 0), asEntries(model));
 }
+
+namespace {
+
+// A leaf packed tighter than this engine writes one: two-byte entries (14
+// record number bits) for one-byte keys, every key after the first stored as
+// a duplicate of the one before.
+void writeTightLeaf(std::string& bytes, std::uint32_t at, std::uint32_t left, std::uint32_t right,
+                    char key, std::uint32_t count) {
+    char* page = bytes.data() + at;
+    std::fill_n(page, 512, '\0');
+    auto put = [&](std::size_t offset, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) page[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(0, cdx::kLeaf, 2);
+    put(2, count, 2);
+    put(4, left, 4);
+    put(8, right, 4);
+    put(14, 0x3FFF, 4);       // record number mask
+    page[18] = page[19] = 1;  // duplicate and trailing count masks
+    page[20] = 14;
+    page[21] = page[22] = 1;
+    page[23] = 2;
+    for (std::uint32_t i = 0; i < count; ++i)
+        put(24 + 2 * i, (i + 1) | ((i > 0 ? 1u : 0u) << 14), 2);
+    page[511] = key;
+    put(12, 512 - 24 - 2 * count - 1, 2);
+}
+
+}  // namespace
+
+// Leaves another writer packed tighter than this engine would: kept as they
+// are while only a neighbour changes, cut into several when their own
+// entries change.
+TEST(IndexFileUpkeep, LeavesPackedTighterThanOursAreKeptOrSplit) {
+    TempDir dir;
+    const auto path = dir / "t.cdx";
+    Entries entries;
+    for (std::uint32_t n = 1; n <= 200; ++n) entries.emplace_back("A", n);
+    writeCompoundIndex(path, {{"T", "K", 1, ' '}}, {fromVector(entries)});
+    // Two leaves under one root; the second becomes 240 tight "B" entries.
+    std::string bytes = readFileBytes(path);
+    const std::uint32_t header = tagHeaderOffset(path, "T");
+    const std::uint32_t root = le32At(bytes, header);
+    ASSERT_FALSE(cdx::readHeader(bytes.data() + root).isLeaf());
+    const auto children = cdx::decodeInterior(bytes.data() + root, 1);
+    ASSERT_EQ(children.size(), 2u);
+    const std::uint32_t second = children[1].child;
+    writeTightLeaf(bytes, second, children[0].child, cdx::kNone, 'B', 240);
+    bytes[root + 12 + 9] = 'B';  // the second entry of the root: key, record number
+    for (int i = 0; i < 4; ++i) bytes[root + 12 + 9 + 1 + i] = static_cast<char>(i == 3 ? 240 : 0);
+    writeFileBytes(path, bytes);
+
+    Model model;
+    const std::uint32_t firstLeaf = cdx::readHeader(bytes.data() + children[0].child).keyCount;
+    for (std::uint32_t n = 1; n <= firstLeaf; ++n) model.insert({"A", n});
+    for (std::uint32_t n = 1; n <= 240; ++n) model.insert({"B", n});
+    auto check = [&] {
+        auto index = IndexFile::open(path, false);
+        EXPECT_EQ(walkForward(*index, 0), asEntries(model));
+        EXPECT_EQ(walkBackward(*index, 0), asEntries(model));
+        EXPECT_EQ(dumpTag(path, "T"), asEntries(model));
+    };
+    check();
+    {
+        // The first leaf splits; the tight one only gets a new left neighbour.
+        auto index = IndexFile::open(path, true);
+        for (std::uint32_t n = 1; n <= 100; ++n) {
+            index->insert(0, "@", n);
+            model.insert({"@", n});
+        }
+    }
+    check();
+    EXPECT_EQ(readFileBytes(path).substr(second + 12, 500), bytes.substr(second + 12, 500));
+    {
+        // Now its own entries change: more than one of our leaves holds them.
+        auto index = IndexFile::open(path, true);
+        ASSERT_TRUE(index->remove(0, "B", 120));
+        model.erase({"B", 120});
+    }
+    check();
+}
