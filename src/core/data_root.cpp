@@ -22,8 +22,14 @@ void seedMissing(const QString& from, const QString& to) {
     if (!source.exists()) return;
     QDir().mkpath(to);
     for (const QFileInfo& entry : source.entryInfoList(QDir::Files)) {
-        if (!QFileInfo::exists(findIgnoringCase(to, entry.fileName()))) {
-            copyFile(entry.filePath(), QDir(to).filePath(entry.fileName()));
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (QFileInfo::exists(findIgnoringCase(to, entry.fileName()))) continue;
+        if (!copyFile(entry.filePath(), target)) continue;
+        // A table and its index keep their times, so the index is not taken
+        // for one older than its table.
+        QFile copied(target);
+        if (copied.open(QIODevice::ReadWrite)) {
+            copied.setFileTime(entry.lastModified(), QFileDevice::FileModificationTime);
         }
     }
 }

@@ -65,6 +65,12 @@ TEST(DataRoot, ChoosesHomeThenPortableThenUserDirectory) {
     const QString program = temp.filePath("bin"), installed = temp.filePath("share/sysdata");
     touch(program + "/SYSDATA/LBLTPL.DBF");
     touch(installed + "/CSZ.DBF", "installed");
+    {
+        QFile old(installed + "/CSZ.DBF");
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        old.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                        QFileDevice::FileModificationTime);
+    }
     touch(installed + "/LBLTPL.DBF", "installed");
     EnvGuard xdg("XDG_DATA_HOME", temp.filePath("xdg").toUtf8());
     {
@@ -83,6 +89,8 @@ TEST(DataRoot, ChoosesHomeThenPortableThenUserDirectory) {
     const DataRoot user = DataRoot::locate(system, installed);
     EXPECT_EQ(user.path(), temp.filePath("xdg/Velmontra"));
     EXPECT_EQ(contents(user.sysdataFile("CSZ.DBF")), "installed");
+    EXPECT_EQ(QFileInfo(user.sysdataFile("CSZ.DBF")).lastModified().toSecsSinceEpoch(),
+              QFileInfo(installed + "/CSZ.DBF").lastModified().toSecsSinceEpoch());
     EXPECT_EQ(contents(user.sysdataFile("LBLTPL.DBF")), "user's own");
     EXPECT_TRUE(user.ensureDirectories());
     EXPECT_TRUE(QFileInfo(user.dataDir()).isDir());
