@@ -17,11 +17,13 @@ struct TagDefinition {
 };
 
 struct BuildOptions {
-    // Bytes of keys held at once. Tags are built in groups whose keys fit;
-    // each group costs one pass over the table. A tag whose keys alone do not
-    // fit is built on its own, over the budget.
+    // Bytes of keys held at once, with the sorting room of each thread (32
+    // bytes a record). Tags are built in groups whose keys fit, as even as
+    // possible; each group costs one pass over the table. A tag whose keys
+    // alone do not fit is built on its own, over the budget.
     std::size_t memoryBudget = std::size_t(512) << 20;
-    // Threads that sort and lay out tags (the calling thread among them).
+    // Threads that build keys, sort and lay out tags, the calling thread
+    // among them (1 to 64).
     int threads = 2;
     // Overall 0..100, called on the calling thread; reaches 100 exactly once,
     // when the file is in place.
