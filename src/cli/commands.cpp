@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/address_commands.h"
 #include "cli/csv_writer.h"
 #include "xbase/expression.h"
 #include "xbase/field_value.h"
@@ -25,8 +26,13 @@ const char* const kUsage =
     "  seek FILE.DBF --order TAG KEY [--exact] [--soft]\n"
     "                                the record number whose key matches KEY, or \"not found\"\n"
     "  reindex FILE.DBF              removes records marked deleted and rebuilds every tag\n"
+    "                                (an address file gets exactly its 26 tags)\n"
+    "  create FILE.DBF               a new, empty address file with its 26 tags\n"
+    "  check FILE.DBF                \"valid\" when the address file has all 26 tags\n"
     "\n"
-    "list takes --order TAG to give the records in that tag's order.\n"
+    "list takes --order TAG to give the records in that tag's order; for an address\n"
+    "file --fields may also name Tagged, DisplayDate, FullName, FullNameWithPrefix\n"
+    "and CityStateZip.\n"
     "Records marked deleted are left out unless --deleted is given.\n";
 
 // A user error: reported as one line, exit status 1.
@@ -154,16 +160,17 @@ void selectOrder(xbase::Table& table, const std::string& tag) {
     }
 }
 
-// Calls fn for each record the options select.
+// Calls fn for each record the options select. With `current`, each record
+// is also the table's current one.
 void forSelected(xbase::Table& table, const Options& o,
-                 const std::function<void(const xbase::RecordView&)>& fn) {
+                 const std::function<void(const xbase::RecordView&)>& fn, bool current = false) {
     std::optional<xbase::Expression> query;
     if (o.query) query = xbase::Expression::compile(*o.query, table.layout(), table.codePage());
     if (query && query->type() != xbase::ValueType::Logical) {
         throw UsageError{"the query is not a logical expression"};
     }
-    if (o.order) {
-        selectOrder(table, *o.order);
+    if (o.order || current) {
+        if (o.order) selectOrder(table, *o.order);
         table.setShowDeleted(o.deleted);
         if (o.query) table.setQuery(*o.query);
         for (table.first(); !table.eof(); table.next()) fn(table.view());
@@ -202,6 +209,12 @@ xbase::ProgressFn progressTo(std::ostream& err, const std::string& what) {
 }
 
 void reindex(xbase::Table& table, std::ostream& err) {
+    if (isAddressFile(table)) {
+        const AddressOutcome done =
+            rebuildAddressFile(table, progressTo(err, "Packing"), progressTo(err, "Reindexing"));
+        if (!done.ok) throw UsageError{done.message};
+        return;
+    }
     if (table.indexState() == xbase::IndexState::Damaged) {
         throw UsageError{"the index cannot be read, so its tags are unknown: " +
                          table.indexProblem()};
@@ -210,31 +223,47 @@ void reindex(xbase::Table& table, std::ostream& err) {
 }
 
 void list(xbase::Table& table, const Options& o, std::ostream& out) {
-    std::vector<std::size_t> columns;
+    // A column is a stored field (its index) or a calculated one (its name).
+    struct Column {
+        std::optional<std::size_t> field;
+        std::string name;
+    };
+    std::vector<Column> columns;
+    std::optional<CalculatedColumns> calculated;
     if (o.fields) {
         for (const std::string& name : splitNames(*o.fields)) {
-            auto i = table.fieldIndex(name);
-            if (!i) throw UsageError{"the table has no field " + name};
-            columns.push_back(*i);
+            if (auto i = table.fieldIndex(name)) {
+                columns.push_back({i, table.layout()[*i].name});
+            } else if (CalculatedColumns::isCalculated(name) && isAddressFile(table)) {
+                if (!calculated) calculated.emplace();
+                columns.push_back({std::nullopt, name});
+            } else {
+                throw UsageError{"the table has no field " + name};
+            }
         }
         if (columns.empty()) throw UsageError{"--fields names no field"};
     } else {
         for (std::size_t i = 0; i < table.layout().size(); ++i) {
-            if (!table.layout()[i].isMemoLike()) columns.push_back(i);
+            if (!table.layout()[i].isMemoLike()) columns.push_back({i, table.layout()[i].name});
         }
     }
     if (o.order) selectOrder(table, *o.order);  // before any output
     CsvWriter csv(out);
     std::vector<std::string> row;
-    for (std::size_t i : columns) row.push_back(table.layout()[i].name);
+    for (const Column& c : columns) row.push_back(c.name);
     csv.writeRow(row);
-    forSelected(table, o, [&](const xbase::RecordView& record) {
-        row.clear();
-        for (std::size_t i : columns) {
-            row.push_back(fieldText(table.layout()[i], record, table.codePage()));
-        }
-        csv.writeRow(row);
-    });
+    forSelected(
+        table, o,
+        [&](const xbase::RecordView& record) {
+            row.clear();
+            for (const Column& c : columns) {
+                row.push_back(c.field
+                                  ? fieldText(table.layout()[*c.field], record, table.codePage())
+                                  : calculated->value(table, c.name).value_or(""));
+            }
+            csv.writeRow(row);
+        },
+        calculated.has_value());
 }
 
 std::uint64_t count(xbase::Table& table, const Options& o) {
@@ -252,12 +281,19 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     try {
         Options o = parse(args);
-        static const std::vector<std::string> commands = {"info",  "list", "count",
-                                                          "index", "seek", "reindex"};
+        static const std::vector<std::string> commands = {"info", "list",    "count",  "index",
+                                                          "seek", "reindex", "create", "check"};
         if (std::find(commands.begin(), commands.end(), o.command) == commands.end()) {
             throw UsageError{"unknown command " + o.command + " (try --help)"};
         }
         if (o.command == "count" && !o.query) throw UsageError{"count needs --query EXPR"};
+        if (o.command == "create" || o.command == "check") {
+            const AddressOutcome done =
+                o.command == "create" ? createAddressFile(o.file) : checkAddressFile(o.file, out);
+            if (!done.ok) throw UsageError{done.message};
+            out.flush();
+            return 0;
+        }
         const bool writes = o.command == "index" || o.command == "reindex";
         xbase::Table table = xbase::Table::open(
             o.file, writes ? xbase::OpenMode::ReadWrite : xbase::OpenMode::ReadOnly);

@@ -35,7 +35,8 @@ QString cityStateZip(const QString& city, const QString& state, const QString& z
 }
 
 bool isTagged(const QString& tag, const QString& globalTagId) {
-    return rightTrim(tag) == globalTagId;
+    // Without an id nothing is tagged, not every record with an empty TAG.
+    return !globalTagId.isEmpty() && rightTrim(tag) == globalTagId;
 }
 
 CalculatedFields::CalculatedFields(QString globalTagId, QString shortDatePattern)

@@ -56,7 +56,8 @@ LeafLayout layoutFor(int keyLength, std::uint32_t maxRecNo) {
     l.dupBits = l.trailBits = bitsFor(static_cast<std::uint64_t>(keyLength));
     const int needed = bitsFor(maxRecNo) + l.dupBits + l.trailBits;
     l.bytes = std::max(3, (needed + 7) / 8);
-    l.recBits = 8 * l.bytes - l.dupBits - l.trailBits;
+    // Record numbers are 32 bits; any spare bits of the last byte stay unused.
+    l.recBits = std::min(32, 8 * l.bytes - l.dupBits - l.trailBits);
     return l;
 }
 
@@ -66,10 +67,12 @@ int trailingCount(std::string_view key, char trailByte) {
     return n;
 }
 
-// Leading bytes shared with the previous key, limited so that shared and
-// trailing bytes never overlap.
-int sharedCount(std::string_view previous, std::string_view key, int trail) {
-    const int limit = static_cast<int>(key.size()) - trail;
+// Leading bytes shared with the previous key. They stop where either key's
+// trailing pad begins: shared and trailing bytes never overlap, and some
+// readers rebuild the previous key's pad with zeros rather than the pad byte.
+int sharedCount(std::string_view previous, std::string_view key, int trail, char trailByte) {
+    const int previousEnd = static_cast<int>(previous.size()) - trailingCount(previous, trailByte);
+    const int limit = std::min(static_cast<int>(key.size()) - trail, previousEnd);
     int n = 0;
     while (n < limit && n < static_cast<int>(previous.size()) && previous[n] == key[n]) ++n;
     return n;
@@ -149,7 +152,7 @@ std::vector<InteriorEntry> decodeInterior(const char* page, int keyLength) {
 
 std::size_t storedKeyBytes(std::string_view previous, std::string_view key, char trailByte) {
     const int trail = trailingCount(key, trailByte);
-    const int dup = sharedCount(previous, key, trail);
+    const int dup = sharedCount(previous, key, trail, trailByte);
     return key.size() - static_cast<std::size_t>(dup + trail);
 }
 
@@ -169,7 +172,7 @@ std::size_t leafBytes(const std::vector<LeafEntry>& entries, int keyLength, char
             throw Error(Error::Kind::State, "An index key has the wrong length");
         }
         const int trail = trailingCount(e.key, trailByte);
-        const int dup = sharedCount(previous ? *previous : empty, e.key, trail);
+        const int dup = sharedCount(previous ? *previous : empty, e.key, trail, trailByte);
         total += static_cast<std::size_t>(keyLength - dup - trail);
         previous = &e.key;
     }
@@ -202,7 +205,7 @@ void encodeLeaf(char* page, const NodeHeader& header, const std::vector<LeafEntr
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const LeafEntry& e = entries[i];
         const int trail = trailingCount(e.key, trailByte);
-        const int dup = sharedCount(previous, e.key, trail);
+        const int dup = sharedCount(previous, e.key, trail, trailByte);
         const std::uint64_t v = std::uint64_t(e.recNo) | (std::uint64_t(dup) << l.recBits) |
                                 (std::uint64_t(trail) << (l.recBits + l.dupBits));
         char* p = page + kLeafHeader + i * static_cast<std::size_t>(l.bytes);
@@ -311,7 +314,7 @@ void encodeLeafKeys(char* page, const NodeHeader& header, std::string_view keys,
         const std::string_view previous =
             i == 0 ? std::string_view() : keys.substr((i - 1) * width, width);
         const int trail = trailingCount(key, trailByte);
-        counts[i] = {sharedCount(previous, key, trail), trail};
+        counts[i] = {sharedCount(previous, key, trail, trailByte), trail};
         total += width - static_cast<std::size_t>(counts[i].dup + trail);
     }
     if (total > kLeafSpace) throw tooMany;

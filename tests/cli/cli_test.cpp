@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "xbase/table.h"
+#include "xbase/tag_build.h"
 #include "xbase/temp_dir.h"
 
 using namespace xbase;
@@ -149,4 +150,55 @@ TEST_F(CliTest, IndexListInOrderSeekAndReindex) {
         << r.out;
     r = runCli({"list", path_, "--order", "CITY", "--fields", "CITY"});
     EXPECT_EQ(r.out, "CITY\r\nDayton\r\nDayton\r\nZürich\r\n");
+}
+
+TEST(CliAddressFiles, CreateCheckListCalculatedFieldsAndReindex) {
+    TempDir home;
+    writeFileBytes(home / "VELMON.ini",
+                   "[NewFileFieldLengths]\r\nFieldLNAME=50\r\n[Misc]\r\nGlobalTagId=ABC\r\n");
+    setenv("VELMONTRA_HOME", home.path().c_str(), 1);
+    const std::string file = (home / "list.DBF").string();
+
+    Result r = runCli({"create", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(runCli({"create", file}).status, 1);
+    r = runCli({"check", file});
+    EXPECT_EQ(r.out, "valid\n");
+    {
+        Table t = Table::open(file);
+        EXPECT_EQ(t.layout()[*t.fieldIndex("LNAME")].width, 50);
+        const std::vector<std::vector<const char*>> people = {
+            {"Jones", "John", "Q", "Dayton", "OH", "ABC"},
+            {"Brown", "Ann", "", "", "NY", "OLD"},
+            {"Gone", "Al", "", "", "", ""}};
+        for (const auto& p : people) {
+            t.append();
+            const char* fields[] = {"LNAME", "FNAME", "MIDDLE", "CITY", "STATE", "TAG"};
+            for (int i = 0; i < 6; ++i) t.setString(fields[i], p[i]);
+            t.commit();
+        }
+        t.deleteRecord();
+    }
+    r = runCli(
+        {"list", file, "--order", "LNAME", "--fields", "LNAME,FullName,CityStateZip,Tagged"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "LNAME,FullName,CityStateZip,Tagged\r\nBrown,Ann Brown,NY ,No\r\n"
+              "Jones,John Q Jones,Dayton OH ,Yes\r\n");
+
+    r = runCli({"reindex", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runCli({"info", file});
+    EXPECT_NE(r.out.find("Records: 2"), std::string::npos);
+    EXPECT_NE(r.out.find("  NOTISDEL !ISDEL\n"), std::string::npos) << r.out;
+
+    // A tag gone from the index: check names it and fails.
+    {
+        Table t = Table::open(file);
+        t.createIndex({{"LNAME", "UPPER(LNAME)+UPPER(FNAME)"}});
+    }
+    r = runCli({"check", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("NAME"), std::string::npos) << r.err;
+    unsetenv("VELMONTRA_HOME");
 }

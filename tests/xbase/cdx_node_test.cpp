@@ -62,6 +62,23 @@ TEST(CdxNode, LeafRoundTripsKeysOfEveryShape) {
     }
 }
 
+TEST(CdxNode, LargeRecordNumbersRoundTripForEveryKeyLength) {
+    // Wide record numbers with narrow counts once gave a record field over
+    // 32 bits, which no reader accepts.
+    for (int keyLength : {1, 2, 5, 7, 10, 100, 240}) {
+        for (std::uint32_t recNo : {1u << 25, (1u << 27) + 5, 0xFFFFFFFEu}) {
+            SCOPED_TRACE(std::to_string(keyLength) + " " + std::to_string(recNo));
+            const std::vector<LeafEntry> entries = {{padded("A", keyLength), 1},
+                                                    {padded("B", keyLength), recNo}};
+            char page[kPageSize];
+            encodeLeaf(page, NodeHeader{kLeaf, 0, kNone, kNone}, entries, keyLength, ' ');
+            const std::vector<LeafEntry> decoded = decodeLeaf(page, keyLength, ' ');
+            ASSERT_EQ(decoded.size(), 2u);
+            EXPECT_EQ(decoded[1].recNo, recNo);
+        }
+    }
+}
+
 TEST(CdxNode, LeavesFillUpToTheirSpaceAndNoFurther) {
     std::mt19937 rng(11);
     for (int keyLength : {1, 10, 60, 240}) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "index_dump.h"
 #include "temp_dir.h"
 #include "xbase/cdx_node.h"
 #include "xbase/file_io.h"
@@ -35,25 +36,9 @@ inline std::string withoutTrailingBlanks(std::string s) {
 
 // What index_dump reads from one tag: keys as stored, without trailing blanks.
 inline Entries dumpTag(const std::filesystem::path& cdx, const std::string& tag) {
-    const std::string command = "index_dump --type=char '" + cdx.string() + "' " + tag + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) ADD_FAILURE() << "cannot run index_dump";
     Entries out;
-    std::string line;
-    int c;
-    while (pipe && (c = std::fgetc(pipe.get())) != EOF) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        const auto space = line.rfind(' ');
-        if (space == std::string::npos) {
-            ADD_FAILURE() << "index_dump said: " << line;
-            return out;
-        }
-        out.emplace_back(withoutTrailingBlanks(line.substr(0, space)),
-                         static_cast<std::uint32_t>(std::stoul(line.substr(space + 1))));
-        line.clear();
+    for (auto& [key, recNo] : indexdump::dumpTag(cdx, tag)) {
+        out.emplace_back(withoutTrailingBlanks(key), recNo);
     }
     return out;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "index_dump.h"
 #include "temp_dir.h"
 #include "xbase/cdx_node.h"
 #include "xbase/expression.h"
@@ -19,33 +20,8 @@ using namespace xbase;
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
-
-Entries dumpTag(const std::filesystem::path& cdx, const std::string& tag) {
-    // A damaged tree can send the reader round in circles: give it a limit.
-    const std::string command =
-        "timeout 120 index_dump --type=char '" + cdx.string() + "' " + tag + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) ADD_FAILURE() << "cannot run index_dump";
-    Entries out;
-    std::string line;
-    int c;
-    while (pipe && (c = std::fgetc(pipe.get())) != EOF) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        const auto space = line.rfind(' ');
-        if (space == std::string::npos) {
-            ADD_FAILURE() << "index_dump said: " << line;
-            return out;
-        }
-        out.emplace_back(line.substr(0, space),
-                         static_cast<std::uint32_t>(std::stoul(line.substr(space + 1))));
-        line.clear();
-    }
-    return out;
-}
+using indexdump::dumpTag;
+using Entries = indexdump::Entries;
 
 std::string withoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();

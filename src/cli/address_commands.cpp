@@ -1,0 +1,108 @@
+#include "address_commands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <filesystem>
+
+#include "core/address_file.h"
+#include "core/calculated_fields.h"
+#include "core/data_root.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/shortdate.h"
+#include "core/tag_id.h"
+
+namespace vm::cli {
+
+namespace {
+
+// The data root the program itself would use, found from this executable.
+DataRoot dataRoot() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return DataRoot::locate(QString::fromStdString(self.parent_path().string()));
+}
+
+AddressOutcome failure(const MessageScript& messages, const std::string& fallback) {
+    QStringList texts = messages.texts();
+    std::string text = texts.isEmpty() ? fallback : texts.join(QStringLiteral("; ")).toStdString();
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return {false, text};
+}
+
+}  // namespace
+
+AddressOutcome createAddressFile(const std::string& path) {
+    MessageScript messages;
+    if (std::filesystem::exists(path)) return {false, "the file " + path + " already exists"};
+    const Settings settings(dataRoot().settingsFile());
+    if (!address_file::create(QString::fromStdString(path), settings.newFileWidths())) {
+        return failure(messages, "the address file could not be created");
+    }
+    return {};
+}
+
+AddressOutcome checkAddressFile(const std::string& path, std::ostream& out) {
+    MessageScript messages;
+    std::optional<xbase::Table> table = address_file::openTableFile(QString::fromStdString(path));
+    if (!table) {
+        messages.clear();
+        return {false, address_file::openFailureMessage(QString::fromStdString(path))
+                           .simplified()
+                           .toStdString()};
+    }
+    const QString missing = address_file::missingTag(*table);
+    if (!missing.isEmpty()) return {false, "the index lacks the tag " + missing.toStdString()};
+    out << "valid\n";
+    return {};
+}
+
+bool isAddressFile(const xbase::Table& table) {
+    for (const AddressField& f : addressFields()) {
+        const std::optional<std::size_t> i = table.fieldIndex(f.name);
+        if (!i || table.layout()[*i].type != f.type) return false;
+    }
+    return true;
+}
+
+AddressOutcome rebuildAddressFile(xbase::Table& table, const xbase::ProgressFn& packProgress,
+                                  const xbase::ProgressFn& tagProgress) {
+    MessageScript messages;
+    if (!address_file::rebuild(table, packProgress, tagProgress)) {
+        return failure(messages, "the address file could not be rebuilt");
+    }
+    return {};
+}
+
+struct CalculatedColumns::Impl {
+    CalculatedFields fields;
+};
+
+bool CalculatedColumns::isCalculated(const std::string& name) {
+    for (const CalculatedField& f : calculatedFields()) {
+        if (QString::fromStdString(name).compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CalculatedColumns::CalculatedColumns() {
+    const Settings settings(dataRoot().settingsFile());
+    // A damaged id tags nothing here; the program replaces it at its next start.
+    QString id = settings.storedGlobalTagId();
+    if (!isValidGlobalTagId(id)) id.clear();
+    d_ = std::make_shared<Impl>(Impl{CalculatedFields(id, systemShortDatePattern())});
+    d_->fields.setExtraFieldsOn(true);
+}
+
+std::optional<std::string> CalculatedColumns::value(const xbase::Table& table,
+                                                    const std::string& name) const {
+    std::optional<QString> v = d_->fields.value(table, QString::fromStdString(name));
+    if (!v) return std::nullopt;
+    return v->toStdString();
+}
+
+}  // namespace vm::cli

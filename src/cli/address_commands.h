@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "xbase/table.h"
+
+namespace vm::cli {
+
+// Commands and columns that know address files, over the address core.
+// Messages the core would show in a window come back as the error text.
+struct AddressOutcome {
+    bool ok = true;
+    std::string message;  // what went wrong, one line
+};
+
+AddressOutcome createAddressFile(const std::string& path);
+// "valid", or the first tag the file lacks.
+AddressOutcome checkAddressFile(const std::string& path, std::ostream& out);
+bool isAddressFile(const xbase::Table& table);
+// Pack and exactly the 26 tags, progress on `err`.
+AddressOutcome rebuildAddressFile(xbase::Table& table, const xbase::ProgressFn& packProgress,
+                                  const xbase::ProgressFn& tagProgress);
+
+// The calculated fields of the table's current record, by name, with the
+// global tag id of the settings file; nothing for another name.
+class CalculatedColumns {
+public:
+    static bool isCalculated(const std::string& name);
+    CalculatedColumns();
+    std::optional<std::string> value(const xbase::Table& table, const std::string& name) const;
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> d_;
+};
+
+}  // namespace vm::cli
