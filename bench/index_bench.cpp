@@ -8,55 +8,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "address_table.h"
+#include "core/address_schema.h"
 #include "xbase/tag_build.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The tags of an address file, in their order in the index.
-const std::vector<xbase::TagDefinition>& addressTags() {
-    static const std::vector<xbase::TagDefinition> tags = {
-        {"NAME", "UPPER(LNAME-FNAME)"},
-        {"LNAME", "UPPER(LNAME)+UPPER(FNAME)"},
-        {"FNAME", "UPPER(FNAME)"},
-        {"TITLE", "UPPER(TITLE)"},
-        {"ORG", "UPPER(ORG)"},
-        {"STREET", "UPPER(STREET)"},
-        {"STREET2", "UPPER(STREET2)"},
-        {"CITY", "UPPER(CITY+STATE)"},
-        {"STATE", "UPPER(STATE)"},
-        {"ZIP", "UPPER(ZIP)"},
-        {"COUNTRY", "UPPER(COUNTRY)"},
-        {"PHONE", "UPPER(PHONE)"},
-        {"PHONE2", "UPPER(PHONE2)"},
-        {"EMAIL", "UPPER(EMAIL)"},
-        {"FAX", "UPPER(FAX)"},
-        {"USER1", "UPPER(USER1)"},
-        {"USER2", "UPPER(USER2)"},
-        {"DATE", "UPPER(DATE)"},
-        {"TAG", "UPPER(TAG)"},
-        {"CODES", "UPPER(CODES)"},
-        {"PREFIX", "UPPER(PREFIX)"},
-        {"MIDDLE", "UPPER(MIDDLE)"},
-        {"DELETED", "DELETED()"},
-        {"STATEZIP", "UPPER(STATE-ZIP)"},
-        {"ISDEL", "ISDEL"},
-        {"NOTISDEL", "!ISDEL"},
-    };
-    return tags;
-}
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -126,25 +96,50 @@ struct Results {
     }
 };
 
-// -- Measurements still to come on the engine side -------------------------
-// Each mirrors what index_bench_sqlite.py already measures; fill it in when
-// tag cursors and kept-up tags exist, returning the seconds taken.
+// -- Work through the tags, mirroring index_bench_sqlite.py ----------------
 
 // 10,000 seeks in the LNAME order for upper-case last-name prefixes of one to
-// four letters drawn at random from the generated names.
-std::optional<double> measureRandomSeeks(const fs::path& /*dbf*/, std::uint32_t /*count*/) {
-    return std::nullopt;
+// four letters drawn at random from generated names.
+std::optional<double> measureRandomSeeks(const fs::path& dbf, std::uint32_t /*count*/) {
+    vm::bench::AddressGenerator names(2024);
+    std::mt19937 rng(1997);
+    std::vector<std::string> prefixes;
+    for (int i = 0; i < 10000; ++i) {
+        std::string name = names.next().lname.substr(0, 1 + rng() % 4);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        prefixes.push_back(name);
+    }
+    xbase::Table table = xbase::Table::open(dbf);
+    if (table.setOrder("LNAME") == 0) throw std::runtime_error("no LNAME tag");
+    int found = 0;
+    const auto start = Clock::now();
+    for (const std::string& prefix : prefixes) found += table.seek(prefix) ? 1 : 0;
+    const double seconds = secondsSince(start);
+    std::printf("  %d of %zu prefixes found\n", found, prefixes.size());
+    return seconds;
 }
 
-// 100,000 appended generated records with all 26 tags kept up.
-std::optional<double> measureAppendsWithTags(const fs::path& /*dbf*/, std::uint32_t /*count*/) {
-    return std::nullopt;
+// UPPER(LNAME)="JO" .and. !ISDEL counted by walking the LNAME order within
+// the keys that start with JO.
+std::optional<double> measureFilterCount(const fs::path& dbf, std::uint32_t /*count*/) {
+    xbase::Table table = xbase::Table::open(dbf);
+    const auto start = Clock::now();
+    table.setOrder("LNAME");
+    table.setScope("JO", "JO");
+    table.setQuery("!ISDEL");
+    std::uint32_t n = 0;
+    for (table.first(); !table.eof(); table.next()) ++n;
+    const double seconds = secondsSince(start);
+    std::printf("  %u counted\n", n);
+    return seconds;
 }
 
-// Counts UPPER(LNAME)="JO" .and. !ISDEL walking the LNAME order from the
-// first key starting with "JO".
-std::optional<double> measureFilterCount(const fs::path& /*dbf*/, std::uint32_t /*count*/) {
-    return std::nullopt;
+// 100,000 appended generated records with all 26 tags kept up, written when
+// the table closes.
+std::optional<double> measureAppendsWithTags(const fs::path& dbf, std::uint32_t /*count*/) {
+    xbase::Table table = xbase::Table::open(dbf);
+    if (table.indexState() != xbase::IndexState::Open) throw std::runtime_error("no index");
+    return vm::bench::appendAddresses(table, 100000);
 }
 
 void run(std::uint32_t count, const fs::path& dir, Results& results) {
@@ -157,21 +152,21 @@ void run(std::uint32_t count, const fs::path& dir, Results& results) {
 
     xbase::Table table = xbase::Table::open(dbf);
     const auto start = Clock::now();
-    xbase::buildCompoundIndex(table, cdx, addressTags());
+    xbase::buildCompoundIndex(table, cdx, vm::addressTags());
     const double seconds = secondsSince(start);
     const double megabytes = static_cast<double>(fs::file_size(cdx)) / 1e6;
     std::printf("build %zu tags: %.3f s, %.0f records/s, index %.1f MB, peak memory %ld MiB\n",
-                addressTags().size(), seconds, count / seconds, megabytes, peakMemoryMiB());
+                vm::addressTags().size(), seconds, count / seconds, megabytes, peakMemoryMiB());
     results.add(count, "build_tags", seconds);
     results.add(count, "index_mb", megabytes);
     table.close();
 
-    const std::pair<const char*, std::optional<double>> later[] = {
+    const std::pair<const char*, std::optional<double>> throughTags[] = {
         {"random_seeks", measureRandomSeeks(dbf, count)},
-        {"appends_with_tags", measureAppendsWithTags(dbf, count)},
         {"filter_count", measureFilterCount(dbf, count)},
+        {"appends_with_tags", measureAppendsWithTags(dbf, count)},
     };
-    for (const auto& [name, value] : later) {
+    for (const auto& [name, value] : throughTags) {
         if (value) {
             std::printf("%s: %.3f s\n", name, *value);
             results.add(count, name, *value);

@@ -203,4 +203,18 @@ bool checkCszPresent(const DataRoot& root) {
     return false;
 }
 
+bool populateDataRoot(const DataRoot& root) {
+    if (!root.ensureDirectories()) {
+        inform(QStringLiteral("Unable to create the folders of ") + root.path());
+        return false;
+    }
+    bool all = true;
+    for (const SystemTableInfo& info : systemTables()) {
+        if (!info.createdWhenMissing) continue;
+        std::optional<xbase::Table> table;
+        all = openSystemTable(root, info.id, table) && all;
+    }
+    return all;
+}
+
 }  // namespace vm

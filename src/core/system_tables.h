@@ -47,6 +47,12 @@ bool openSystemTable(const DataRoot& root, SystemTable which, std::optional<xbas
 // table is never replaced.
 bool createSystemTable(const DataRoot& root, SystemTable which, std::optional<xbase::Table>& table);
 
+// Makes DATA/ and sysdata/ and the tables the program creates when missing,
+// so a new data root holds all six system tables on first start (the
+// delivered two come from the installed data). False when any cannot be made;
+// the user has been told which.
+bool populateDataRoot(const DataRoot& root);
+
 // Before the state and ZIP check: false, after telling the user, when
 // sysdata/CSZ.DBF is gone.
 bool checkCszPresent(const DataRoot& root);

@@ -35,7 +35,16 @@ void RecordStore::read(std::uint32_t n, char* out) {
                     recordLength_);
         return;
     }
-    if (n < cacheFirst_ || n >= cacheFirst_ + cacheCount_) fillCache(n);
+    const bool cached = n >= cacheFirst_ && n < cacheFirst_ + cacheCount_;
+    const bool sequential = n == lastRead_ + 1 || n + 1 == lastRead_;
+    lastRead_ = n;
+    if (!cached && !sequential) {
+        // A jump (a seek, a walk through an index): read just the record, so
+        // scattered reads do not each pull in a whole block.
+        file_.readExactly(offsetOf(n), out, recordLength_);
+        return;
+    }
+    if (!cached) fillCache(n);
     std::memcpy(out, cache_.data() + std::size_t(n - cacheFirst_) * recordLength_, recordLength_);
 }
 

@@ -50,6 +50,7 @@ private:
     std::vector<char> pending_;
     std::uint32_t cacheFirst_ = 0;
     std::uint32_t cacheCount_ = 0;
+    std::uint32_t lastRead_ = 0;  // to tell a sequential read from a jump
     std::vector<char> cache_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "core/dialog_placement.h"
 #include "core/messages.h"
+#include "core/system_tables.h"
 
 using namespace vm;
 
@@ -140,4 +141,24 @@ TEST(DialogPlacement, CentresOverTheMainWindowOrTheScreen) {
     const QRect screen = main.screen()->geometry();
     EXPECT_EQ(dialog.pos().x(),
               screen.left() + (screen.width() - dialog.frameGeometry().width()) / 2);
+}
+
+TEST(DataRoot, FirstStartHoldsTheSixSystemTables) {
+    QTemporaryDir temp;
+    EnvGuard xdg("XDG_DATA_HOME", temp.filePath("xdg").toUtf8());
+    EnvGuard home("VELMONTRA_HOME", QByteArray());
+    QDir().mkpath(temp.filePath("usr/bin"));
+    const DataRoot root = DataRoot::locate(temp.filePath("usr/bin"), VELMONTRA_BUILD_SYSDATA);
+    MessageScript messages;
+    ASSERT_TRUE(populateDataRoot(root)) << messages.texts().join("; ").toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    for (const char* name :
+         {"LETTER.DBF", "REPORT.DBF", "ENVELOPE.DBF", "LABEL.DBF", "LBLTPL.DBF", "CSZ.DBF"}) {
+        EXPECT_TRUE(QFileInfo::exists(root.sysdataFile(name))) << name;
+    }
+    std::optional<xbase::Table> csz;
+    ASSERT_TRUE(openSystemTable(root, SystemTable::Csz, csz));
+    EXPECT_GT(csz->recordCount(), 60u);
+    EXPECT_EQ(csz->indexState(), xbase::IndexState::Open);
+    EXPECT_TRUE(QFileInfo(root.dataDir()).isDir());
 }
