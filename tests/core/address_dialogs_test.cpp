@@ -12,12 +12,9 @@
 #include "core/messages.h"
 #include "core/new_database_dialogs.h"
 #include "core/reindex_dialog.h"
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 TEST(TNewDataBaseName, ProposesAFreeNameChecksItAndCreates) {
     QTemporaryDir dir;

@@ -9,12 +9,9 @@
 
 #include "core/calculated_fields.h"
 #include "core/messages.h"
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

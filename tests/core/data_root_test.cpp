@@ -13,12 +13,10 @@
 #include "core/dialog_placement.h"
 #include "core/messages.h"
 #include "core/system_tables.h"
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+using namespace vm::test;
 
 namespace {
 
@@ -27,11 +25,6 @@ void touch(const QString& path, const QByteArray& bytes = "x") {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Sets an environment variable for the scope.

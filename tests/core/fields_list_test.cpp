@@ -8,22 +8,15 @@
 #include <QTemporaryDir>
 
 #include "core/data_root.h"
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+using namespace vm::test;
 
 namespace {
 
 const QStringList kFields = {"Tagged", "FullName", "LNAME",      "FNAME",
                              "CITY",   "EMAIL",    "DisplayDate"};
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);

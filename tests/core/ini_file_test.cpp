@@ -11,25 +11,12 @@
 #include <random>
 
 #include <unistd.h>
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+using namespace vm::test;
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A file as a user or another program may leave it: comments, blank lines,
 // text before the first section, names in odd letter case, LF endings.

@@ -23,11 +23,7 @@
 #include "core/memosearch.h"
 #include "core/shortdate.h"
 #include "core/textutil.h"
-
-// Readable failure messages; static so other test files may have their own.
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "test_support.h"
 
 namespace {
 

@@ -18,12 +18,9 @@
 #include "core/messages.h"
 #include "core/system_reindex_dialog.h"
 #include "core/system_tables.h"
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

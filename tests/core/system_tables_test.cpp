@@ -13,12 +13,9 @@
 
 #include "core/data_root.h"
 #include "core/messages.h"
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -14,12 +14,9 @@
 
 #include "core/dialog_placement.h"
 #include "core/ini_file.h"
+#include "test_support.h"
 
 using namespace vm;
-
-[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
