@@ -39,9 +39,16 @@ void RecordStore::read(std::uint32_t n, char* out) {
     const bool sequential = n == lastRead_ + 1 || n + 1 == lastRead_;
     lastRead_ = n;
     if (!cached && !sequential) {
-        // A jump (a seek, a walk through an index): read just the record, so
-        // scattered reads do not each pull in a whole block.
-        file_.readExactly(offsetOf(n), out, recordLength_);
+        // A jump (a seek, a walk through an index): just the record, from a
+        // mapping of the file, so scattered reads cost neither a block each
+        // nor a system call each.
+        const std::uint64_t end = offsetOf(n) + recordLength_;
+        if (end > jumpMapLength_) mapForJumps();
+        if (end <= jumpMapLength_) {
+            std::memcpy(out, jumpMap_ + offsetOf(n), recordLength_);
+        } else {
+            file_.readExactly(offsetOf(n), out, recordLength_);
+        }
         return;
     }
     if (!cached) fillCache(n);
@@ -78,7 +85,27 @@ void RecordStore::flush() {
     file_.writeAt(offsetOf(count_ + 1), &eof, 1);
 }
 
+void RecordStore::mapForJumps() {
+    unmapJumps();
+    const std::uint64_t length = offsetOf(written_ + 1);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(), 0);
+    if (map == MAP_FAILED) return;  // reads fall back to the file
+    jumpMap_ = static_cast<const char*>(map);
+    jumpMapLength_ = length;
+}
+
+void RecordStore::unmapJumps() {
+    if (jumpMap_) ::munmap(const_cast<char*>(jumpMap_), jumpMapLength_);
+    jumpMap_ = nullptr;
+    jumpMapLength_ = 0;
+}
+
+RecordStore::~RecordStore() {
+    unmapJumps();
+}
+
 void RecordStore::clear() {
+    unmapJumps();  // before the file shrinks under the mapping
     pending_.clear();
     count_ = written_ = 0;
     cacheFirst_ = cacheCount_ = 0;

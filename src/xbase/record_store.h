@@ -14,6 +14,9 @@ namespace xbase {
 // in memory and written in large pieces by flush().
 class RecordStore {
 public:
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
     RecordStore(File& file, std::uint32_t headerLength, std::uint32_t recordLength,
                 std::uint32_t count);
 
@@ -51,6 +54,11 @@ private:
     std::uint32_t cacheFirst_ = 0;
     std::uint32_t cacheCount_ = 0;
     std::uint32_t lastRead_ = 0;  // to tell a sequential read from a jump
+    // A read-only mapping of the records written when it was made.
+    const char* jumpMap_ = nullptr;
+    std::uint64_t jumpMapLength_ = 0;
+    void mapForJumps();
+    void unmapJumps();
     std::vector<char> cache_;
 };
 
