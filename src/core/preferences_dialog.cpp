@@ -6,14 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include "core/dialog_placement.h"
 #include "core/messages.h"
+#include "core/whats_this.h"
 
 namespace vm {
 
@@ -70,21 +69,6 @@ const char* const kSkipHelp = "While you add a record, the Tab key passes over t
 const char* const kCountryHelp =
     "The country a new record gets when no country is carried forward.";
 
-// Right-click on a control offers its help text.
-void offerWhatsThis(QWidget* control, const QString& text) {
-    control->setWhatsThis(text);
-    control->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(control, &QWidget::customContextMenuRequested, control,
-                     [control](const QPoint& at) {
-                         QMenu menu(control);
-                         QAction* item = menu.addAction(QObject::tr("What's this?"));
-                         const QPoint global = control->mapToGlobal(at);
-                         if (menu.exec(global) == item) {
-                             QWhatsThis::showText(global, control->whatsThis(), control);
-                         }
-                     });
-}
-
 }  // namespace
 
 TPreferences::TPreferences(const QString& settingsFile, QWidget* parent)
@@ -104,14 +88,10 @@ TPreferences::TPreferences(const QString& settingsFile, QWidget* parent)
     cancel->setObjectName(QStringLiteral("CancelButton"));
     auto* help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("HelpButton"));
-    auto* whatsThis = new QToolButton(this);
-    whatsThis->setObjectName(QStringLiteral("WhatsThisButton"));
-    whatsThis->setText(QStringLiteral("?"));
-    whatsThis->setToolTip(QStringLiteral("What's this?"));
+    QToolButton* whatsThis = makeWhatsThisButton(this);
     connect(ok, &QPushButton::clicked, this, &TPreferences::OkButtonClick);
     connect(cancel, &QPushButton::clicked, this, &TPreferences::CancelButtonClick);
     connect(help, &QPushButton::clicked, this, &TPreferences::HelpButtonClick);
-    connect(whatsThis, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -140,7 +120,7 @@ QWidget* TPreferences::buildAddingGroup() {
     auto* layout = new QVBoxLayout(group);
     for (int i = 0; i < kAddingCount; ++i) {
         QCheckBox* box = makeSwitch(i, group);
-        offerWhatsThis(box, QString::fromUtf8(kAddingHelp[i]));
+        offerWhatsThis(box, QString::fromUtf8(kAddingHelp[i]), kHelpTopic);
         layout->addWidget(box);
     }
     auto* country = new QHBoxLayout;
@@ -149,7 +129,7 @@ QWidget* TPreferences::buildAddingGroup() {
     defaultCountry_->setObjectName(QStringLiteral("DefaultCountry"));
     defaultCountry_->setMaxLength(kDefaultCountryLength);
     label->setBuddy(defaultCountry_);
-    offerWhatsThis(defaultCountry_, QString::fromUtf8(kCountryHelp));
+    offerWhatsThis(defaultCountry_, QString::fromUtf8(kCountryHelp), kHelpTopic);
     country->addWidget(label);
     country->addWidget(defaultCountry_, 1);
     layout->addLayout(country);
@@ -162,7 +142,7 @@ QWidget* TPreferences::buildCarryGroup() {
     auto* layout = new QVBoxLayout(group);
     for (int i = kAddingCount; i < kAddingCount + kCarryCount; ++i) {
         QCheckBox* box = makeSwitch(i, group);
-        offerWhatsThis(box, QString::fromUtf8(kCarryHelp));
+        offerWhatsThis(box, QString::fromUtf8(kCarryHelp), kHelpTopic);
         layout->addWidget(box);
     }
     return group;
@@ -177,7 +157,7 @@ QWidget* TPreferences::buildSkipGroup() {
     // Down the columns, in the order of the keys.
     for (int n = 0; n < count; ++n) {
         QCheckBox* box = makeSwitch(first + n, group);
-        offerWhatsThis(box, QString::fromUtf8(kSkipHelp));
+        offerWhatsThis(box, QString::fromUtf8(kSkipHelp), kHelpTopic);
         layout->addWidget(box, n % rows, n / rows);
     }
     return group;
