@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/address_session.h"
+#include "core/calculated_fields.h"
+#include "core/data_root.h"
+#include "core/settings.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QKeyEvent;
+
+namespace vm {
+
+// The program's only top-level window: shows the open address file one
+// record at a time and starts every other window.
+class TAddressMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TAddressMain(DataRoot root, QWidget* parent = nullptr);
+    ~TAddressMain() override;
+
+    // The start-up: placement, preferences, the start file, the buttons.
+    // Runs once, on the first activation (tests call it directly).
+    void firstActivation();
+
+    AddressSession& session() { return session_; }
+    const DataRoot& root() const { return root_; }
+
+    // Opens a file the way a recent-file item does: back to the file open
+    // before when it fails.
+    void openRecentFile(const QString& path);
+    void openAddressFile(const QString& path);
+
+    void updateButtons();
+    void showRecord();
+
+    void firstRecord();
+    void priorRecord();
+    void nextRecord();
+    void lastRecord();
+
+    void addRecord();
+    void editRecord();
+    void saveRecord();
+    void cancelRecord();
+    void deleteRecord();
+
+    // One edit per shown field, by field name (LNAME, ...).
+    QLineEdit* fieldEdit(const QString& field) const;
+    // Times the window has beeped (a move that ran into an end).
+    int beeps() const { return beeps_; }
+
+signals:
+    // A help topic the window wants shown.
+    void helpRequested(int topic);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct FieldEdit {
+        const char* field;
+        QLineEdit* edit;
+    };
+
+    // Building the window (address_main_ui.cpp).
+    void buildMenus();
+    void buildToolBar();
+    QWidget* buildClientPanel();
+    QWidget* buildNamePanel();
+    QWidget* buildAddressPage();
+    QWidget* buildMemoPage();
+    QWidget* buildBottomBar();
+    QAction* addItem(QMenu* menu, const QString& text, const char* name,
+                     const QKeySequence& shortcut = {});
+    QAction* notYet(QMenu* menu, const QString& text, const char* name,
+                    const QKeySequence& shortcut = {});
+    QLineEdit* addEdit(const char* field, const QString& label, QWidget* parent);
+
+    // Commands.
+    void newDatabase();
+    void openDatabase();
+    void rebuildIndexes();
+    void rebuildSystemIndexes();
+    void preferences();
+    void buildRecentFilesMenu();
+    void reloadPreferences();
+    void startEditFromTyping();
+    void focusedEditCommand(const std::function<void(QLineEdit*)>& lineCommand,
+                            const std::function<void(QPlainTextEdit*)>& memoCommand);
+    bool handleKey(QKeyEvent* key);
+    void setShown(bool fileOpen);
+    void setSkipFields(bool on);
+    std::vector<std::pair<QString, QString>> editedValues() const;
+    void beep();
+
+    DataRoot root_;
+    AddressSession session_;
+    CalculatedFields calculated_;
+    AddingPreferences adding_;
+    QString filterExpression_;
+    bool firstActivationPending_ = true;
+    bool memoLoading_ = false;
+    int beeps_ = 0;
+    // Fields a new record gets that have no edit of their own (DATE).
+    std::vector<std::pair<QString, QString>> pendingValues_;
+
+    std::vector<FieldEdit> edits_;
+    QStackedWidget* stack_ = nullptr;
+    QLabel* noData_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* notebook_ = nullptr;
+    QLineEdit* displayDate_ = nullptr;
+    QCheckBox* tagged_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    QLabel* sortStatus_ = nullptr;
+    QLabel* filterStatus_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* recordMenu_ = nullptr;
+    QMenu* sortMenu_ = nullptr;
+    QMenu* utilitiesMenu_ = nullptr;
+    QMenu* printMenu_ = nullptr;
+    QAction* exitSeparator_ = nullptr;
+    QAction* exitItem_ = nullptr;
+
+    QPushButton* exitButton_ = nullptr;
+    QPushButton* firstButton_ = nullptr;
+    QPushButton* priorButton_ = nullptr;
+    QPushButton* nextButton_ = nullptr;
+    QPushButton* lastButton_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* clearFilterButton_ = nullptr;
+    QPushButton* dial1_ = nullptr;
+    QPushButton* dial2_ = nullptr;
+    QPushButton* searchMemo_ = nullptr;
+    QPushButton* findNext_ = nullptr;
+    QPushButton* dateButton_ = nullptr;
+
+    // Controls enabled only with a current record and no edit.
+    std::vector<QAction*> readyActions_;
+    std::vector<QWidget*> readyWidgets_;
+    std::vector<QAction*> openActions_;
+    QAction* addItem_ = nullptr;
+    QAction* editItem_ = nullptr;
+    QAction* deleteItem_ = nullptr;
+    QAction* setFilterItem_ = nullptr;
+    QToolButton* filterTool_ = nullptr;
+};
+
+}  // namespace vm

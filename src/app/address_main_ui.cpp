@@ -1,0 +1,444 @@
+// Building the main window: menus, tool bar, the record panels, the bottom
+// bar and the no-data panel.
+#include <QAction>
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+#include "app/address_main.h"
+
+namespace vm {
+
+namespace {
+
+const QString kNotYet = QStringLiteral("Not available yet");
+
+// Commands whose windows the program does not have yet: seen, not usable.
+void markNotYet(QAction* action) {
+    action->setEnabled(false);
+    action->setStatusTip(kNotYet);
+    action->setToolTip(kNotYet);
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+}  // namespace
+
+QAction* TAddressMain::addItem(QMenu* menu, const QString& text, const char* name,
+                               const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+QAction* TAddressMain::notYet(QMenu* menu, const QString& text, const char* name,
+                              const QKeySequence& shortcut) {
+    QAction* action = addItem(menu, text, name, shortcut);
+    markNotYet(action);
+    return action;
+}
+
+void TAddressMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+
+    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("FileMenu"));
+    connect(addItem(fileMenu_, QStringLiteral("&New Address Database"), "FileNew"),
+            &QAction::triggered, this, &TAddressMain::newDatabase);
+    connect(addItem(fileMenu_, QStringLiteral("&Open Address DataBase"), "FileOpen"),
+            &QAction::triggered, this, &TAddressMain::openDatabase);
+    notYet(fileMenu_, QStringLiteral("&Browse"), "FileBrowse", QKeySequence(Qt::CTRL | Qt::Key_B));
+    notYet(fileMenu_, QStringLiteral("&Search"), "FileSearch", QKeySequence(Qt::CTRL | Qt::Key_S));
+    QMenu* import = fileMenu_->addMenu(QStringLiteral("&Import"));
+    import->setObjectName(QStringLiteral("ImportMenu"));
+    notYet(import, QStringLiteral("Import from &DBF File"), "ImportDBF");
+    notYet(import, QStringLiteral("Import from &ASCII File"), "ImportASCII");
+    notYet(import, QStringLiteral("Import from Velmontra 1.x DBF"), "ImportOlder1");
+    notYet(import, QStringLiteral("Import from Velmontra 2.x DBF"), "ImportOlder2");
+    notYet(fileMenu_, QStringLiteral("&Export "), "FileExport");
+    fileMenu_->addSeparator();
+    setFilterItem_ = notYet(fileMenu_, QStringLiteral("Set &Filter"), "FileSetFilter",
+                            QKeySequence(Qt::CTRL | Qt::Key_F));
+    notYet(fileMenu_, QStringLiteral("&Clear Filter"), "FileClearFilter");
+    notYet(fileMenu_, QStringLiteral("&Save Filter"), "FileSaveFilter");
+    notYet(fileMenu_, QStringLiteral("&Restore Filter"), "FileRestoreFilter");
+    notYet(fileMenu_, QStringLiteral("Clear &Tags"), "FileClearTags");
+    notYet(fileMenu_, QStringLiteral("&Tag All Filter Matches"), "FileTagAll");
+    fileMenu_->addSeparator();
+    QAction* rebuild =
+        addItem(fileMenu_, QStringLiteral("&Rebuild Indexes for this file"), "FileRebuild");
+    connect(rebuild, &QAction::triggered, this, &TAddressMain::rebuildIndexes);
+    openActions_.push_back(rebuild);
+    connect(addItem(fileMenu_, QStringLiteral("Rebuild S&ystem File indexes"), "FileSystemRebuild"),
+            &QAction::triggered, this, &TAddressMain::rebuildSystemIndexes);
+    connect(addItem(fileMenu_, QStringLiteral("Pre&ferences"), "FilePreferences"),
+            &QAction::triggered, this, &TAddressMain::preferences);
+    fileMenu_->addSeparator();
+    exitItem_ = addItem(fileMenu_, QStringLiteral("E&xit "), "FileExit");
+    connect(exitItem_, &QAction::triggered, this, &QWidget::close);
+    exitSeparator_ = fileMenu_->addSeparator();
+
+    editMenu_ = bar->addMenu(QStringLiteral("Ed&it"));
+    editMenu_->setObjectName(QStringLiteral("EditMenu"));
+    editMenu_->menuAction()->setVisible(false);
+    connect(addItem(editMenu_, QStringLiteral("&Undo typing"), "EditUndo",
+                    QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, this, [this] {
+                focusedEditCommand([](QLineEdit* e) { e->undo(); },
+                                   [](QPlainTextEdit* e) { e->undo(); });
+            });
+    connect(
+        addItem(editMenu_, QStringLiteral("Cu&t"), "EditCut", QKeySequence(Qt::CTRL | Qt::Key_X)),
+        &QAction::triggered, this, [this] {
+            focusedEditCommand([](QLineEdit* e) { e->cut(); }, [](QPlainTextEdit* e) { e->cut(); });
+        });
+    connect(
+        addItem(editMenu_, QStringLiteral("&Copy"), "EditCopy", QKeySequence(Qt::CTRL | Qt::Key_C)),
+        &QAction::triggered, this, [this] {
+            focusedEditCommand([](QLineEdit* e) { e->copy(); },
+                               [](QPlainTextEdit* e) { e->copy(); });
+        });
+    connect(addItem(editMenu_, QStringLiteral("&Paste"), "EditPaste",
+                    QKeySequence(Qt::CTRL | Qt::Key_V)),
+            &QAction::triggered, this, [this] {
+                focusedEditCommand([](QLineEdit* e) { e->paste(); },
+                                   [](QPlainTextEdit* e) { e->paste(); });
+            });
+
+    recordMenu_ = bar->addMenu(QStringLiteral("&Record"));
+    recordMenu_->setObjectName(QStringLiteral("RecordMenu"));
+    QAction* first = addItem(recordMenu_, QStringLiteral("&First"), "RecordFirst",
+                             QKeySequence(Qt::CTRL | Qt::Key_Up));
+    QAction* prior = addItem(recordMenu_, QStringLiteral("&Previous"), "RecordPrior",
+                             QKeySequence(Qt::CTRL | Qt::Key_Left));
+    QAction* next = addItem(recordMenu_, QStringLiteral("&Next"), "RecordNext",
+                            QKeySequence(Qt::CTRL | Qt::Key_Right));
+    QAction* last = addItem(recordMenu_, QStringLiteral("&Last"), "RecordLast",
+                            QKeySequence(Qt::CTRL | Qt::Key_Down));
+    connect(first, &QAction::triggered, this, &TAddressMain::firstRecord);
+    connect(prior, &QAction::triggered, this, &TAddressMain::priorRecord);
+    connect(next, &QAction::triggered, this, &TAddressMain::nextRecord);
+    connect(last, &QAction::triggered, this, &TAddressMain::lastRecord);
+    readyActions_.insert(readyActions_.end(), {first, prior, next, last});
+    recordMenu_->addSeparator();
+    addItem_ = addItem(recordMenu_, QStringLiteral("&Add"), "RecordAdd");
+    editItem_ = addItem(recordMenu_, QStringLiteral("&Edit"), "RecordEdit");
+    deleteItem_ = addItem(recordMenu_, QStringLiteral("&Delete"), "RecordDelete");
+    connect(addItem_, &QAction::triggered, this, &TAddressMain::addRecord);
+    connect(editItem_, &QAction::triggered, this, &TAddressMain::editRecord);
+    connect(deleteItem_, &QAction::triggered, this, &TAddressMain::deleteRecord);
+    recordMenu_->addSeparator();
+    notYet(recordMenu_, QStringLiteral("Copy To &Clipboard"), "RecordCopy");
+    notYet(recordMenu_, QStringLiteral("Create a Duplicate &Record (Clone)"), "RecordClone");
+
+    sortMenu_ = bar->addMenu(QStringLiteral("&Sort"));
+    sortMenu_->setObjectName(QStringLiteral("SortMenu"));
+    const char* sorts[] = {"&Last Name", "&First Name", "&Title", "&Organization", "&Street",
+                           "&City",      "&State",      "&Zip",   "&Country",      "&Phone",
+                           "&E-mail",    "&Fax",        "&Date",  "&Codes"};
+    for (const char* text : sorts) {
+        QAction* item = sortMenu_->addAction(QString::fromLatin1(text));
+        item->setCheckable(true);
+        item->setChecked(item == sortMenu_->actions().first());
+        markNotYet(item);
+    }
+
+    utilitiesMenu_ = bar->addMenu(QStringLiteral("&Utilities"));
+    utilitiesMenu_->setObjectName(QStringLiteral("UtilitiesMenu"));
+    notYet(utilitiesMenu_, QStringLiteral("Count &Zip Codes"), "UtilCountZip");
+    notYet(utilitiesMenu_, QStringLiteral("Check && Repair &State and Zip Codes"), "UtilStateZip");
+    notYet(utilitiesMenu_, QStringLiteral("Check && Repair &Duplicates"), "UtilDuplicates");
+    notYet(utilitiesMenu_, QStringLiteral("Con&vert Case"), "UtilConvertCase");
+    notYet(utilitiesMenu_, QStringLiteral("Delete &Records"), "UtilDeleteRecords");
+    notYet(utilitiesMenu_, QStringLiteral("&Search && Replace Field Values"), "UtilReplace");
+
+    printMenu_ = bar->addMenu(QStringLiteral("&Print"));
+    printMenu_->setObjectName(QStringLiteral("PrintMenu"));
+    notYet(printMenu_, QStringLiteral("Print &Labels"), "PrintLabels",
+           QKeySequence(Qt::CTRL | Qt::Key_L));
+    notYet(printMenu_, QStringLiteral("Print Le&tters"), "PrintLetters",
+           QKeySequence(Qt::CTRL | Qt::Key_T));
+    notYet(printMenu_, QStringLiteral("Print &Envelopes"), "PrintEnvelopes",
+           QKeySequence(Qt::CTRL | Qt::Key_E));
+    notYet(printMenu_, QStringLiteral("Print &Reports"), "PrintReports",
+           QKeySequence(Qt::CTRL | Qt::Key_R));
+    notYet(printMenu_, QStringLiteral("Print C&urrent Record"), "PrintCurrent",
+           QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    notYet(help, QStringLiteral("&Contents"), "HelpContents");
+    notYet(help, QStringLiteral("&Getting Started"), "HelpGettingStarted");
+    notYet(help, QStringLiteral("&About..."), "HelpAbout");
+    notYet(help, QStringLiteral("Search for Help On"), "HelpSearch");
+    notYet(help, QStringLiteral("How to Use Help"), "HelpHowTo");
+}
+
+void TAddressMain::buildToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    struct Tool {
+        const char* text;
+        const char* name;
+        const char* hint;
+    };
+    const Tool tools[] = {
+        {"Labels", "LabelsButton", "Click here or press CTRL+L to print/design labels"},
+        {"Letters", "LettersButton", "Click here or press CTRL+T to print/design letters"},
+        {"Envelopes", "EnvelopesButton", "Click here or press CTRL+E to print/design envelopes"},
+        {"Reports", "ReportsButton", "Click here or press CTRL+R to print/design reports"},
+        {"Browse", "BrowseButton", "Click here or press CTRL+B for a table view of the database"},
+        {"Search", "SearchButton", "Click here or press CTRL+S to search for a specific value"},
+        {"Filter", "FilterButton", "Click here or press CTRL+F to set or change a filter"},
+    };
+    for (const Tool& tool : tools) {
+        auto* b = new QToolButton(bar);
+        b->setText(QString::fromLatin1(tool.text));
+        b->setObjectName(QLatin1String(tool.name));
+        b->setToolTip(QString::fromLatin1(tool.hint));
+        b->setStatusTip(QString::fromLatin1(tool.hint));
+        // Their windows come later.
+        b->setEnabled(false);
+        bar->addWidget(b);
+        if (QLatin1String(tool.name) == QLatin1String("FilterButton")) filterTool_ = b;
+    }
+    bar->addSeparator();
+    QAction* mouseHelp = bar->addAction(QStringLiteral("?"));
+    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
+    mouseHelp->setToolTip(QStringLiteral("Click here for mouse help"));
+    mouseHelp->setStatusTip(QStringLiteral("Click here for mouse help"));
+    connect(mouseHelp, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+}
+
+QLineEdit* TAddressMain::addEdit(const char* field, const QString& label, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("Edit") + QLatin1String(field));
+    edit->setAccessibleName(label);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, &TAddressMain::startEditFromTyping);
+    edits_.push_back({field, edit});
+    return edit;
+}
+
+QWidget* TAddressMain::buildNamePanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("NamePanel"));
+    auto* grid = new QGridLayout(panel);
+    struct Row {
+        const char* field;
+        const char* label;
+        int row, column;
+    };
+    const Row rows[] = {{"LNAME", "Last", 0, 0},  {"FNAME", "First", 0, 2},
+                        {"MIDDLE", "MI", 0, 4},   {"PREFIX", "Prefix", 1, 0},
+                        {"TITLE", "Title", 1, 2}, {"ORG", "Org", 2, 0}};
+    for (const Row& r : rows) {
+        QLineEdit* edit = addEdit(r.field, QString::fromLatin1(r.label), panel);
+        auto* label = new QLabel(QString::fromLatin1(r.label), panel);
+        label->setBuddy(edit);
+        grid->addWidget(label, r.row, r.column);
+        grid->addWidget(edit, r.row, r.column + 1, 1, r.row == 2 ? 5 : 1);
+    }
+    // The middle initial is kept in capitals.
+    QLineEdit* middle = fieldEdit(QStringLiteral("MIDDLE"));
+    connect(middle, &QLineEdit::textEdited, middle, [middle](const QString& text) {
+        if (text != text.toUpper()) middle->setText(text.toUpper());
+    });
+    return panel;
+}
+
+QWidget* TAddressMain::buildAddressPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("AddressPage"));
+    auto* grid = new QGridLayout(page);
+    int row = 0;
+    auto put = [&](const char* field, const char* label, int column = 0, int span = 3) {
+        QLineEdit* edit = addEdit(field, QString::fromLatin1(label), page);
+        auto* caption = new QLabel(QString::fromLatin1(label), page);
+        caption->setBuddy(edit);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(edit, row, column + 1, 1, span);
+        return edit;
+    };
+    put("STREET", "Address 1");
+    ++row;
+    put("STREET2", "Address 2");
+    ++row;
+    put("CITY", "City");
+    ++row;
+    put("STATE", "State or Prov", 0, 1);
+    put("ZIP", "Zip or Postal ", 2, 1);
+    ++row;
+    put("COUNTRY", "Country", 0, 1);
+    dateButton_ = button(QStringLiteral("Date"), "DateButton", page);
+    // The date window comes later.
+    dateButton_->setEnabled(false);
+    dateButton_->setToolTip(QStringLiteral("Not available yet"));
+    displayDate_ = new QLineEdit(page);
+    displayDate_->setObjectName(QStringLiteral("DisplayDate"));
+    displayDate_->setReadOnly(true);
+    grid->addWidget(dateButton_, row, 2);
+    grid->addWidget(displayDate_, row, 3);
+    ++row;
+    put("PHONE", "Phone 1", 0, 1);
+    dial1_ = button(QStringLiteral("Dial Phone &1"), "DialPhone1", page);
+    grid->addWidget(dial1_, row, 2);
+    ++row;
+    put("PHONE2", "Phone 2", 0, 1);
+    dial2_ = button(QStringLiteral("Dial Phone &2"), "DialPhone2", page);
+    grid->addWidget(dial2_, row, 2);
+    for (QPushButton* dial : {dial1_, dial2_}) {
+        dial->setEnabled(false);
+        dial->setToolTip(QStringLiteral("Not available yet"));
+    }
+    ++row;
+    put("FAX", "Fax");
+    ++row;
+    put("EMAIL", "E-mail");
+    ++row;
+    put("CODES", "Codes");
+    ++row;
+    put("USER1", "Comment 1");
+    ++row;
+    put("USER2", "Comment 2");
+    ++row;
+    tagged_ = new QCheckBox(QStringLiteral("Tagged"), page);
+    tagged_->setObjectName(QStringLiteral("Tagged"));
+    // Tagging is its own command; the box only shows the state.
+    tagged_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tagged_->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(tagged_, row, 1);
+    return page;
+}
+
+QWidget* TAddressMain::buildMemoPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("MemoPage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Memo"), page));
+    memo_ = new QPlainTextEdit(page);
+    memo_->setObjectName(QStringLiteral("Memo"));
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->installEventFilter(this);
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!memoLoading_) startEditFromTyping();
+    });
+    layout->addWidget(memo_);
+    auto* buttons = new QHBoxLayout;
+    searchMemo_ = button(QStringLiteral("Search &Memo"), "SearchMemo", page);
+    findNext_ = button(QStringLiteral("Find &Next"), "FindNext", page);
+    searchMemo_->setEnabled(false);
+    searchMemo_->setToolTip(QStringLiteral("Not available yet"));
+    findNext_->hide();
+    buttons->addWidget(searchMemo_);
+    buttons->addWidget(findNext_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* TAddressMain::buildBottomBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("BottomBar"));
+    auto* row = new QHBoxLayout(bar);
+    exitButton_ = button(QStringLiteral("E&xit"), "ExitButton", bar);
+    firstButton_ = button(QStringLiteral("|<"), "FirstButton", bar);
+    priorButton_ = button(QStringLiteral("<"), "PriorButton", bar);
+    nextButton_ = button(QStringLiteral(">"), "NextButton", bar);
+    lastButton_ = button(QStringLiteral(">|"), "LastButton", bar);
+    firstButton_->setToolTip(QStringLiteral("First record"));
+    priorButton_->setToolTip(QStringLiteral("Previous record"));
+    nextButton_->setToolTip(QStringLiteral("Next record"));
+    lastButton_->setToolTip(QStringLiteral("Last record"));
+    addButton_ = button(QStringLiteral("&Add"), "AddButton", bar);
+    editButton_ = button(QStringLiteral("&Edit"), "EditButton", bar);
+    saveButton_ = button(QStringLiteral("&Save"), "SaveButton", bar);
+    cancelButton_ = button(QStringLiteral("&Cancel"), "CancelButton", bar);
+    deleteButton_ = button(QStringLiteral("&Delete"), "DeleteButton", bar);
+    clearFilterButton_ = button(QStringLiteral("Clear Filter"), "ClearFilterButton", bar);
+    clearFilterButton_->hide();
+    for (QPushButton* b : {exitButton_, firstButton_, priorButton_, nextButton_, lastButton_,
+                           addButton_, editButton_, saveButton_, cancelButton_, deleteButton_}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    row->addWidget(clearFilterButton_);
+    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(firstButton_, &QPushButton::clicked, this, &TAddressMain::firstRecord);
+    connect(priorButton_, &QPushButton::clicked, this, &TAddressMain::priorRecord);
+    connect(nextButton_, &QPushButton::clicked, this, &TAddressMain::nextRecord);
+    connect(lastButton_, &QPushButton::clicked, this, &TAddressMain::lastRecord);
+    connect(addButton_, &QPushButton::clicked, this, &TAddressMain::addRecord);
+    connect(editButton_, &QPushButton::clicked, this, &TAddressMain::editRecord);
+    connect(saveButton_, &QPushButton::clicked, this, &TAddressMain::saveRecord);
+    connect(cancelButton_, &QPushButton::clicked, this, &TAddressMain::cancelRecord);
+    connect(deleteButton_, &QPushButton::clicked, this, &TAddressMain::deleteRecord);
+    readyWidgets_.insert(readyWidgets_.end(),
+                         {firstButton_, priorButton_, nextButton_, lastButton_});
+    return bar;
+}
+
+QWidget* TAddressMain::buildClientPanel() {
+    stack_ = new QStackedWidget;
+    stack_->setObjectName(QStringLiteral("ClientStack"));
+
+    noData_ = new QLabel(QStringLiteral("Please Open or Create a Velmontra Address file"));
+    noData_->setObjectName(QStringLiteral("NoDataPanel"));
+    noData_->setAlignment(Qt::AlignCenter);
+    noData_->setWordWrap(true);
+    QFont font = noData_->font();
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPointSize(font.pointSize() * 2);
+    noData_->setFont(font);
+    noData_->setStyleSheet(QStringLiteral("color: green;"));
+    stack_->addWidget(noData_);
+
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("ClientPanel"));
+    auto* layout = new QVBoxLayout(client);
+    layout->addWidget(buildNamePanel());
+    tabs_ = new QTabBar(client);
+    tabs_->setObjectName(QStringLiteral("TabSet"));
+    tabs_->addTab(QStringLiteral("Address &Information"));
+    tabs_->addTab(QStringLiteral("&Memo"));
+    layout->addWidget(tabs_);
+    notebook_ = new QStackedWidget(client);
+    notebook_->setObjectName(QStringLiteral("Notebook"));
+    notebook_->addWidget(buildAddressPage());
+    notebook_->addWidget(buildMemoPage());
+    connect(tabs_, &QTabBar::currentChanged, notebook_, &QStackedWidget::setCurrentIndex);
+    layout->addWidget(notebook_, 1);
+    layout->addWidget(buildBottomBar());
+    stack_->addWidget(client);
+
+    sortStatus_ = new QLabel;
+    sortStatus_->setObjectName(QStringLiteral("SortStatus"));
+    filterStatus_ = new QLabel;
+    filterStatus_->setObjectName(QStringLiteral("FilterStatus"));
+    statusBar()->addWidget(sortStatus_, 1);
+    statusBar()->addPermanentWidget(filterStatus_);
+    return stack_;
+}
+
+}  // namespace vm

@@ -1,0 +1,26 @@
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "app/address_main.h"
+#include "app/single_instance.h"
+#include "core/data_root.h"
+#include "core/system_tables.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmontra"));
+
+    const vm::DataRoot root = vm::DataRoot::locate(QCoreApplication::applicationDirPath());
+    root.ensureDirectories();
+    vm::SingleInstance instance(root.path());
+    if (!instance.claim()) return 0;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    vm::populateDataRoot(root);
+    vm::TAddressMain window(root);
+    QObject::connect(&instance, &vm::SingleInstance::raiseRequested, &window,
+                     [&window] { vm::raiseWindow(&window); });
+    QGuiApplication::restoreOverrideCursor();
+    window.show();
+    return app.exec();
+}
