@@ -1,6 +1,6 @@
 #include "help_system.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +150,14 @@ HelpWindow* raisedHelpWindow() {
             QStringLiteral("The help pages could not be found.\n"
                            "Reinstalling the program puts them back."));
         return nullptr;
+    }
+    // Above a modal dialog the help must be modal too, or it takes no input.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted =
+        modal && modal != window ? Qt::ApplicationModal : Qt::NonModal;
+    if (window->windowModality() != wanted) {
+        window->hide();
+        window->setWindowModality(wanted);
     }
     window->show();
     window->raise();

@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "core/dialog_placement.h"
 
 namespace vm {
 
@@ -85,6 +88,14 @@ QWidget* HelpWindow::buildSearchTab() {
     layout->addWidget(new QLabel(QStringLiteral("Pages found:"), tab));
     layout->addWidget(results_, 1);
     return tab;
+}
+
+void HelpWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        centreDialog(this, QApplication::activeWindow());
+    }
+    QDialog::showEvent(event);
 }
 
 bool HelpWindow::showPage(const QString& id) {

@@ -35,6 +35,9 @@ public:
 signals:
     void pageShown(const QString& id);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     void contentsRowChanged(int row);
     void searchKeyEdited(const QString& key);
@@ -49,6 +52,7 @@ private:
 
     HelpLibrary library_;
     QString current_;
+    bool placed_ = false;
     QTabWidget* tabs_ = nullptr;
     QListWidget* contents_ = nullptr;
     QLineEdit* searchKey_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -224,6 +226,22 @@ TEST_F(HelpCalls, MenuCommands) {
     EXPECT_EQ(tabs()->currentIndex(), 1);
     EXPECT_EQ(helpWindow()->findChild<QLineEdit*>("HelpSearchKey")->text(), QString());
     EXPECT_EQ(helpWindow()->findChild<QListWidget*>("HelpSearchResults")->count(), 0);
+}
+
+TEST_F(HelpCalls, HelpAboveAModalDialogTakesInput) {
+    {
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        showHelpTopic(1038);
+        EXPECT_EQ(helpWindow()->windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(helpWindow()->isVisible());
+        helpWindow()->hide();
+    }
+    showHelpTopic(1029);
+    EXPECT_EQ(helpWindow()->windowModality(), Qt::NonModal);
+    EXPECT_EQ(helpWindow()->currentPage(), "1029");
 }
 
 TEST_F(HelpCalls, LinksInAPageStayInTheWindow) {
