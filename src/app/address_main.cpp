@@ -18,15 +18,19 @@
 #include <QToolButton>
 #include <exception>
 
+#include "core/about_dialog.h"
 #include "core/address_file.h"
 #include "core/dialog_placement.h"
+#include "core/help_system.h"
 #include "core/messages.h"
 #include "core/new_database_dialogs.h"
 #include "core/new_record.h"
 #include "core/preferences_dialog.h"
+#include "core/printer_check.h"
 #include "core/reindex_dialog.h"
 #include "core/shortdate.h"
 #include "core/system_reindex_dialog.h"
+#include "core/whats_this.h"
 #include "core/window_placement.h"
 
 namespace vm {
@@ -89,6 +93,9 @@ TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
     buildMenus();
     buildToolBar();
     setCentralWidget(buildClientPanel());
+    // F1 opens the window's help topic.
+    installWhatsThis(this, {}, kHelpTopic);
+    connect(this, &TAddressMain::helpRequested, this, [](int topic) { showHelpTopic(topic); });
     updateButtons();
 }
 
@@ -109,6 +116,7 @@ void TAddressMain::firstActivation() {
     if (!file.isEmpty()) openAddressFile(file);
     buildRecentFilesMenu();
     updateButtons();
+    checkPrinter();
 }
 
 void TAddressMain::reloadPreferences() {
@@ -475,6 +483,12 @@ void TAddressMain::preferences() {
         dialog.exec();
     }
     reloadPreferences();
+}
+
+void TAddressMain::about() {
+    TAboutBox box(this);
+    centreDialog(&box, this);
+    box.exec();
 }
 
 void TAddressMain::closeEvent(QCloseEvent* event) {

@@ -30,6 +30,8 @@ namespace vm {
 class TAddressMain : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kHelpTopic = 1029;
+
     explicit TAddressMain(DataRoot root, QWidget* parent = nullptr);
     ~TAddressMain() override;
 
@@ -100,6 +102,7 @@ private:
     void rebuildIndexes();
     void rebuildSystemIndexes();
     void preferences();
+    void about();
     void buildRecentFilesMenu();
     void reloadPreferences();
     void startEditFromTyping();

@@ -16,9 +16,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include "app/address_main.h"
+#include "core/help_system.h"
+#include "core/whats_this.h"
 
 namespace vm {
 
@@ -185,11 +186,15 @@ void TAddressMain::buildMenus() {
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    notYet(help, QStringLiteral("&Contents"), "HelpContents");
+    connect(addItem(help, QStringLiteral("&Contents"), "HelpContents"), &QAction::triggered, this,
+            [] { showHelpContents(); });
     notYet(help, QStringLiteral("&Getting Started"), "HelpGettingStarted");
-    notYet(help, QStringLiteral("&About..."), "HelpAbout");
-    notYet(help, QStringLiteral("Search for Help On"), "HelpSearch");
-    notYet(help, QStringLiteral("How to Use Help"), "HelpHowTo");
+    connect(addItem(help, QStringLiteral("&About..."), "HelpAbout"), &QAction::triggered, this,
+            &TAddressMain::about);
+    connect(addItem(help, QStringLiteral("Search for Help On"), "HelpSearch"), &QAction::triggered,
+            this, [] { showHelpSearch(); });
+    connect(addItem(help, QStringLiteral("How to Use Help"), "HelpHowTo"), &QAction::triggered,
+            this, [] { showHowToUseHelp(); });
 }
 
 void TAddressMain::buildToolBar() {
@@ -222,11 +227,10 @@ void TAddressMain::buildToolBar() {
         if (QLatin1String(tool.name) == QLatin1String("FilterButton")) filterTool_ = b;
     }
     bar->addSeparator();
-    QAction* mouseHelp = bar->addAction(QStringLiteral("?"));
-    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
+    QToolButton* mouseHelp = makeWhatsThisButton(bar);
     mouseHelp->setToolTip(QStringLiteral("Click here for mouse help"));
     mouseHelp->setStatusTip(QStringLiteral("Click here for mouse help"));
-    connect(mouseHelp, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    bar->addWidget(mouseHelp);
 }
 
 QLineEdit* TAddressMain::addEdit(const char* field, const QString& label, QWidget* parent) {
