@@ -25,8 +25,10 @@
 #include "core/messages.h"
 #include "core/new_database_dialogs.h"
 #include "core/new_record.h"
+#include "core/new_record_dialog.h"
 #include "core/preferences_dialog.h"
 #include "core/printer_check.h"
+#include "core/record_lookup.h"
 #include "core/reindex_dialog.h"
 #include "core/shortdate.h"
 #include "core/system_reindex_dialog.h"
@@ -86,7 +88,8 @@ TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
                    centreDialog(&dialog, this);
                    dialog.exec();
                }),
-      calculated_(QString(), defaultShortDatePattern.toString()) {
+      calculated_(QString(), defaultShortDatePattern.toString()),
+      runNewRecordDialog_([](TGetFirstLastZip& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("TAddressMain"));
     setWindowTitle(QStringLiteral("Velmontra"));
     setFont(QFont(QStringLiteral("Arial")));
@@ -279,6 +282,11 @@ void TAddressMain::addRecord() {
     carried.street2 = session_.value(QStringLiteral("STREET2"));
     if (adding_.carryCountry) carried.country = session_.value(QStringLiteral("COUNTRY"));
 
+    std::vector<std::pair<QString, QString>> asked;
+    bool go = true;
+    guarded([&] { go = askNewRecord(asked); });
+    if (!go) return;
+
     session_.startAdd();
     memoLoading_ = true;
     memo_->clear();
@@ -294,6 +302,8 @@ void TAddressMain::addRecord() {
             pendingValues_.emplace_back(field, value);
         }
     }
+    // What the user typed in the New Record questions wins over the carried values.
+    for (const auto& [field, value] : asked) fieldEdit(field)->setText(value);
     updateButtons();
 
     QLineEdit* focus = fieldEdit(QStringLiteral("STREET"));
@@ -308,6 +318,48 @@ void TAddressMain::addRecord() {
     }
     focus->setFocus();
     setSkipFields(true);
+}
+
+bool TAddressMain::askNewRecord(std::vector<std::pair<QString, QString>>& values) {
+    if (!adding_.plugCityState && !adding_.autoDupCheck) return true;
+    xbase::Table& table = *session_.table();
+    auto width = [&table](const char* field) {
+        return table.layout()[table.requireField(field)].width;
+    };
+    TGetFirstLastZip dialog(adding_.plugCityState, adding_.autoDupCheck, width("LNAME"),
+                            width("FNAME"), width("ZIP"), this);
+    centreDialog(&dialog, this);
+    connect(&dialog, &TGetFirstLastZip::helpRequested, this, &TAddressMain::helpRequested);
+    if (runNewRecordDialog_(dialog) != QDialog::Accepted) return false;
+
+    auto keep = [&values](const char* field, const QString& value) {
+        if (!value.isEmpty()) values.emplace_back(QLatin1String(field), value);
+    };
+    keep("FNAME", dialog.firstName());
+    keep("LNAME", dialog.lastName());
+    keep("ZIP", dialog.zip());
+    if (adding_.plugCityState) {
+        if (auto cityState = cityStateForZip(table, dialog.zip())) {
+            keep("CITY", cityState->first);
+            keep("STATE", cityState->second);
+        }
+    }
+    if (adding_.autoDupCheck) {
+        if (auto duplicate = findDuplicate(table, dialog.firstName(), dialog.lastName())) {
+            beep();
+            const std::uint32_t was = table.recNo();
+            table.go(*duplicate);
+            if (askNoDefault(duplicateQuestion(table), QStringLiteral("Possible Duplicate"))) {
+                table.go(was);
+                return true;
+            }
+            // No: the duplicate stays the record shown and nothing is added.
+            showRecord();
+            updateButtons();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TAddressMain::setSkipFields(bool on) {

@@ -25,6 +25,8 @@ class QKeyEvent;
 
 namespace vm {
 
+class TGetFirstLastZip;
+
 // The program's only top-level window: shows the open address file one
 // record at a time and starts every other window.
 class TAddressMain : public QMainWindow {
@@ -55,6 +57,9 @@ public:
     void nextRecord();
     void lastRecord();
 
+    // The New Record questions, the ZIP look-up and the duplicate check;
+    // false when the Add ends there.
+    bool askNewRecord(std::vector<std::pair<QString, QString>>& values);
     void addRecord();
     void editRecord();
     void saveRecord();
@@ -63,6 +68,11 @@ public:
 
     // One edit per shown field, by field name (LNAME, ...).
     QLineEdit* fieldEdit(const QString& field) const;
+    // How the New Record questions are shown (tests answer in place of the
+    // user); returns the dialog's result.
+    void setNewRecordDialogRunner(std::function<int(TGetFirstLastZip&)> run) {
+        runNewRecordDialog_ = std::move(run);
+    }
     // Times the window has beeped (a move that ran into an end).
     int beeps() const { return beeps_; }
 
@@ -122,6 +132,7 @@ private:
     bool firstActivationPending_ = true;
     bool memoLoading_ = false;
     int beeps_ = 0;
+    std::function<int(TGetFirstLastZip&)> runNewRecordDialog_;
     // Fields a new record gets that have no edit of their own (DATE).
     std::vector<std::pair<QString, QString>> pendingValues_;
 
