@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "core/printer_check.h"
 #include "core/record_lookup.h"
 #include "core/reindex_dialog.h"
+#include "core/screen_edge.h"
 #include "core/shortdate.h"
 #include "core/system_reindex_dialog.h"
 #include "core/whats_this.h"
@@ -109,6 +111,13 @@ void TAddressMain::showEvent(QShowEvent* event) {
     if (firstActivationPending_) QTimer::singleShot(0, this, &TAddressMain::firstActivation);
 }
 
+void TAddressMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (windowState() != Qt::WindowNoState || !screen()) return;
+    const QPoint position = positionAfterResize(frameGeometry(), screen()->availableGeometry());
+    if (position != frameGeometry().topLeft()) move(position);
+}
+
 void TAddressMain::firstActivation() {
     if (!firstActivationPending_) return;
     firstActivationPending_ = false;
@@ -149,6 +158,8 @@ void TAddressMain::buildRecentFilesMenu() {
     const QList<QAction*> items = fileMenu_->actions();
     for (qsizetype i = items.indexOf(exitSeparator_) + 1; i < items.size(); ++i) {
         fileMenu_->removeAction(items[i]);
+        // The item may be the one whose choice runs this: freed later, gone now.
+        items[i]->setParent(nullptr);
         items[i]->deleteLater();
     }
     for (const QString& path : Settings(root_.settingsFile()).recentFiles()) {
@@ -497,7 +508,10 @@ void TAddressMain::newDatabase() {
 void TAddressMain::openDatabase() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), root_.dataDir(),
                                                       QStringLiteral("DBF Files (*.dbf *.DBF)"));
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) openChosenFile(path);
+}
+
+void TAddressMain::openChosenFile(const QString& path) {
     if (QFileInfo(path).suffix().toUpper() != QStringLiteral("DBF")) {
         inform(QStringLiteral("Must be a DBF file"));
     } else {

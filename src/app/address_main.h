@@ -48,6 +48,8 @@ public:
     // before when it fails.
     void openRecentFile(const QString& path);
     void openAddressFile(const QString& path);
+    // The file chosen in the open dialog: only a DBF file is opened.
+    void openChosenFile(const QString& path);
 
     void updateButtons();
     void showRecord();
@@ -85,6 +87,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct FieldEdit {

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/address_main.h"
+#include "core/address_file.h"
+#include "core/messages.h"
+#include "core/screen_edge.h"
+#include "core/settings.h"
+#include "core/test_support.h"
+
+using namespace vm;
+
+namespace {
+
+class MainWindowCommandsTest : public ::testing::Test {
+protected:
+    MainWindowCommandsTest() : root_(dir_.path()) { root_.ensureDirectories(); }
+
+    QString makeFile(const QString& name, const QStringList& lastNames = {}) {
+        MessageScript quiet;
+        const QString file = QDir(root_.dataDir()).filePath(name);
+        EXPECT_TRUE(address_file::create(file, NewFileWidths()));
+        std::optional<xbase::Table> t = address_file::openTableFile(file);
+        EXPECT_TRUE(t.has_value());
+        for (const QString& last : lastNames) {
+            t->append();
+            t->setString("LNAME", last.toStdString());
+            t->commit();
+        }
+        return file;
+    }
+
+    QStringList recentItems(const TAddressMain& window) const {
+        QStringList texts;
+        for (QAction* a : window.findChildren<QAction*>(QStringLiteral("RecentFile"))) {
+            texts << a->text();
+        }
+        return texts;
+    }
+
+    QTemporaryDir dir_;
+    DataRoot root_;
+};
+
+TEST_F(MainWindowCommandsTest, OnlyADbfFileIsOpened) {
+    const QString first = makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams")});
+    MessageScript script;
+    TAddressMain window(root_);
+    window.openAddressFile(first);
+    const QString text = QDir(root_.dataDir()).filePath(QStringLiteral("notes.txt"));
+    test::put(text, "x");
+    script.clear();
+    window.openChosenFile(text);
+    EXPECT_EQ(QStringList{QStringLiteral("Must be a DBF file")}, script.texts());
+    EXPECT_EQ(first, window.session().currentFile());
+}
+
+TEST_F(MainWindowCommandsTest, RecentFilesMenuKeepsTheLastFourOpened) {
+    QStringList files;
+    for (int i = 1; i <= 5; ++i) files << makeFile(QStringLiteral("f%1.dbf").arg(i));
+    MessageScript script;
+    TAddressMain window(root_);
+    for (const QString& f : files) window.openAddressFile(f);
+    EXPECT_EQ((QStringList{files[4], files[3], files[2], files[1]}), recentItems(window));
+    window.openRecentFile(files[2]);
+    EXPECT_EQ((QStringList{files[2], files[4], files[3], files[1]}), recentItems(window));
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(MainWindowCommandsTest, KeysWhileEditingAskFirst) {
+    makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams")});
+    MessageScript script;
+    TAddressMain window(root_);
+    window.openAddressFile(QDir(root_.dataDir()).filePath(QStringLiteral("a.dbf")));
+    QLineEdit* city = window.fieldEdit(QStringLiteral("CITY"));
+
+    QTest::keyClicks(city, QStringLiteral("Rome"));
+    ASSERT_TRUE(window.session().isEditing());
+    script.answer(false);
+    QTest::keyClick(city, Qt::Key_PageDown);
+    EXPECT_TRUE(window.session().isEditing());
+    script.answer(true);
+    QTest::keyClick(city, Qt::Key_PageDown);
+    EXPECT_FALSE(window.session().isEditing());
+    EXPECT_EQ(QStringLiteral("Rome"), window.session().value(QStringLiteral("CITY")));
+
+    // Alt+Enter saves, then offers another new record.
+    window.addRecord();
+    window.fieldEdit(QStringLiteral("LNAME"))->setText(QStringLiteral("Baker"));
+    script.answer(true);
+    QTest::keyClick(city, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(2u, window.session().table()->recordCount());
+    EXPECT_TRUE(window.session().isAdding());
+    EXPECT_EQ((QStringList{QStringLiteral("Save changes?"), QStringLiteral("Save changes?"),
+                           QStringLiteral("Add another record?")}),
+              script.texts());
+}
+
+TEST_F(MainWindowCommandsTest, SkippedFieldsLeaveTheTabOrderOnlyWhileAdding) {
+    makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams")});
+    {
+        MessageScript quiet;
+        AddingPreferences p;
+        p.skipLastName = p.skipFax = true;
+        ASSERT_TRUE(Settings(root_.settingsFile()).writeAdding(p));
+        ASSERT_TRUE(Settings(root_.settingsFile())
+                        .addRecentFile(QDir(root_.dataDir()).filePath(QStringLiteral("a.dbf"))));
+    }
+    MessageScript script;
+    TAddressMain window(root_);
+    window.firstActivation();
+    QLineEdit* last = window.fieldEdit(QStringLiteral("LNAME"));
+    QLineEdit* fax = window.fieldEdit(QStringLiteral("FAX"));
+    QLineEdit* city = window.fieldEdit(QStringLiteral("CITY"));
+    window.addRecord();
+    EXPECT_FALSE(last->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(fax->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(city->focusPolicy() & Qt::TabFocus);
+    window.cancelRecord();
+    EXPECT_TRUE(last->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(fax->focusPolicy() & Qt::TabFocus);
+}
+
+TEST(PositionAfterResize, MovesToTheEdgeOnlyWhatSticksOut) {
+    const QRect screen(0, 0, 1000, 800);
+    struct Case {
+        QRect frame;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {QRect(100, 100, 500, 500), QPoint(100, 100)},   // fits
+        {QRect(600, 100, 500, 500), QPoint(0, 100)},     // past the right edge
+        {QRect(100, 400, 500, 500), QPoint(100, 0)},     // past the bottom edge
+        {QRect(600, 400, 500, 500), QPoint(0, 0)},       // both
+        {QRect(-10, -10, 1200, 900), QPoint(-10, -10)},  // left and top not positive
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, positionAfterResize(c.frame, screen))
+            << c.frame.x() << "," << c.frame.y();
+    }
+}
+
+}  // namespace
