@@ -22,6 +22,7 @@
 #include "core/about_dialog.h"
 #include "core/address_file.h"
 #include "core/dialog_placement.h"
+#include "core/getting_started.h"
 #include "core/help_system.h"
 #include "core/messages.h"
 #include "core/new_database_dialogs.h"
@@ -108,7 +109,14 @@ TAddressMain::~TAddressMain() = default;
 
 void TAddressMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (firstActivationPending_) QTimer::singleShot(0, this, &TAddressMain::firstActivation);
+    if (!firstActivationPending_) return;
+    QTimer::singleShot(0, this, [this] {
+        firstActivation();
+        // Offered once the start-up has finished.
+        if (!Settings(root_.settingsFile()).gettingStartedHidden()) {
+            QTimer::singleShot(0, this, &TAddressMain::gettingStarted);
+        }
+    });
 }
 
 void TAddressMain::resizeEvent(QResizeEvent* event) {
@@ -555,6 +563,13 @@ void TAddressMain::about() {
     TAboutBox box(this);
     centreDialog(&box, this);
     box.exec();
+}
+
+void TAddressMain::gettingStarted() {
+    TGettingStarted window(root_.settingsFile(), this);
+    centreDialog(&window, this);
+    connect(&window, &TGettingStarted::helpRequested, this, &TAddressMain::helpRequested);
+    window.exec();
 }
 
 void TAddressMain::closeEvent(QCloseEvent* event) {

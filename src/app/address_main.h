@@ -116,6 +116,7 @@ private:
     void rebuildSystemIndexes();
     void preferences();
     void about();
+    void gettingStarted();
     void buildRecentFilesMenu();
     void reloadPreferences();
     void startEditFromTyping();

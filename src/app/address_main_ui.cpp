@@ -188,7 +188,8 @@ void TAddressMain::buildMenus() {
     help->setObjectName(QStringLiteral("HelpMenu"));
     connect(addItem(help, QStringLiteral("&Contents"), "HelpContents"), &QAction::triggered, this,
             [] { showHelpContents(); });
-    notYet(help, QStringLiteral("&Getting Started"), "HelpGettingStarted");
+    connect(addItem(help, QStringLiteral("&Getting Started"), "HelpGettingStarted"),
+            &QAction::triggered, this, &TAddressMain::gettingStarted);
     connect(addItem(help, QStringLiteral("&About..."), "HelpAbout"), &QAction::triggered, this,
             &TAddressMain::about);
     connect(addItem(help, QStringLiteral("Search for Help On"), "HelpSearch"), &QAction::triggered,
