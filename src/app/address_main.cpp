@@ -99,8 +99,8 @@ TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
     buildMenus();
     buildToolBar();
     setCentralWidget(buildClientPanel());
-    // F1 opens the window's help topic.
-    installWhatsThis(this, {}, kHelpTopic);
+    // Right-click pop-up texts; F1 opens the window's help topic.
+    installWhatsThis(this, whatsThisTexts(), kHelpTopic);
     connect(this, &TAddressMain::helpRequested, this, [](int topic) { showHelpTopic(topic); });
     updateButtons();
 }

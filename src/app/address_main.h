@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,7 @@ private:
     QAction* notYet(QMenu* menu, const QString& text, const char* name,
                     const QKeySequence& shortcut = {});
     QLineEdit* addEdit(const char* field, const QString& label, QWidget* parent);
+    static std::map<QString, QString> whatsThisTexts();
 
     // Commands.
     void newDatabase();

@@ -42,6 +42,49 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 }  // namespace
 
+std::map<QString, QString> TAddressMain::whatsThisTexts() {
+    const std::pair<const char*, const char*> texts[] = {
+        {"EditLNAME", "The person's last name. The file is sorted by it at first."},
+        {"EditFNAME", "The person's first name."},
+        {"EditMIDDLE", "The middle initial, kept in capitals."},
+        {"EditPREFIX", "A prefix such as Mr., Mrs. or Dr."},
+        {"EditTITLE", "The person's job title."},
+        {"EditORG", "The company or organization."},
+        {"EditSTREET", "The first line of the street address."},
+        {"EditSTREET2", "A second address line: suite, apartment or mail stop."},
+        {"EditCITY", "The city."},
+        {"EditSTATE", "The state or province."},
+        {"EditZIP", "The ZIP or postal code."},
+        {"EditCOUNTRY", "The country; leave it empty for addresses at home."},
+        {"EditPHONE", "The first phone number."},
+        {"EditPHONE2", "A second phone number."},
+        {"EditFAX", "The fax number."},
+        {"EditEMAIL", "The e-mail address."},
+        {"EditCODES", "Your own code letters, for picking groups of records with a filter."},
+        {"EditUSER1", "A comment of your own."},
+        {"EditUSER2", "A second comment of your own."},
+        {"DisplayDate", "The date stored with the record."},
+        {"Tagged", "Ticked when the record is tagged for printing or exporting."},
+        {"Memo", "Notes of any length about this person. Typing here starts editing."},
+        {"ExitButton", "Closes the program. A record being edited is not saved."},
+        {"FirstButton", "Goes to the first record (Ctrl+Page Up)."},
+        {"PriorButton", "Goes to the previous record (Page Up)."},
+        {"NextButton", "Goes to the next record (Page Down)."},
+        {"LastButton", "Goes to the last record (Ctrl+Page Down)."},
+        {"AddButton", "Starts a new record."},
+        {"EditButton", "Lets you change the record shown. Typing into a field does the same."},
+        {"SaveButton", "Saves the record (Ctrl+Enter)."},
+        {"CancelButton", "Drops the changes to the record (Escape)."},
+        {"DeleteButton", "Deletes the record shown, after asking."},
+        {"ClearFilterButton", "Shows all records again."},
+    };
+    std::map<QString, QString> map;
+    for (const auto& [name, text] : texts) {
+        map.emplace(QLatin1String(name), QString::fromLatin1(text));
+    }
+    return map;
+}
+
 QAction* TAddressMain::addItem(QMenu* menu, const QString& text, const char* name,
                                const QKeySequence& shortcut) {
     QAction* action = menu->addAction(text);

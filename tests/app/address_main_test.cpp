@@ -160,6 +160,26 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
     EXPECT_FALSE(child<QMenu>(window, "EditMenu")->menuAction()->isVisible());
     EXPECT_EQ(QStringLiteral("State or Prov"),
               window.fieldEdit(QStringLiteral("STATE"))->accessibleName());
+    EXPECT_TRUE(child<QAction>(window, "HelpAbout")->isEnabled());
+}
+
+TEST_F(AddressMainTest, EveryDataControlAndButtonHasAPopUpText) {
+    MessageScript quiet;
+    TAddressMain window(root_);
+    std::vector<QWidget*> controls;
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (edit->objectName().startsWith(QStringLiteral("Edit"))) controls.push_back(edit);
+    }
+    EXPECT_EQ(19u, controls.size());
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (b->parentWidget()->objectName() == QStringLiteral("BottomBar")) controls.push_back(b);
+    }
+    controls.push_back(child<QPlainTextEdit>(window, "Memo"));
+    for (QWidget* control : controls) {
+        EXPECT_FALSE(control->whatsThis().isEmpty()) << control->objectName().toStdString();
+        EXPECT_EQ(Qt::CustomContextMenu, control->contextMenuPolicy())
+            << control->objectName().toStdString();
+    }
 }
 
 TEST_F(AddressMainTest, NavigationMovesAndStaysAtTheEnds) {
