@@ -387,6 +387,8 @@ QWidget* TAddressMain::buildMemoPage() {
     memo_->setObjectName(QStringLiteral("Memo"));
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->installEventFilter(this);
+    // Its mouse clicks arrive at the viewport.
+    memo_->viewport()->installEventFilter(this);
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
         if (!memoLoading_) startEditFromTyping();
     });

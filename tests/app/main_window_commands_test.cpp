@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -124,6 +125,45 @@ TEST_F(MainWindowCommandsTest, SkippedFieldsLeaveTheTabOrderOnlyWhileAdding) {
     window.cancelRecord();
     EXPECT_TRUE(last->focusPolicy() & Qt::TabFocus);
     EXPECT_TRUE(fax->focusPolicy() & Qt::TabFocus);
+}
+
+TEST_F(MainWindowCommandsTest, EscapeInTheMemoAnsweredNoKeepsTheChanges) {
+    makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams")});
+    MessageScript script;
+    TAddressMain window(root_);
+    window.openAddressFile(QDir(root_.dataDir()).filePath(QStringLiteral("a.dbf")));
+    auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo"));
+    QTest::keyClicks(memo, QStringLiteral("note"));
+    ASSERT_TRUE(window.session().isEditing());
+    script.answer(false);
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_TRUE(window.session().isEditing());
+    EXPECT_EQ(QStringLiteral("note"), memo->toPlainText());
+    script.answer(true);
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_FALSE(window.session().isEditing());
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowCommandsTest, DoubleClickStartsAnEdit) {
+    makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams")});
+    MessageScript script;
+    TAddressMain window(root_);
+    window.openAddressFile(QDir(root_.dataDir()).filePath(QStringLiteral("a.dbf")));
+    struct Case {
+        const char* name;
+        bool viewport;
+    };
+    for (const Case c : {Case{"EditFAX", false}, Case{"Memo", true}}) {
+        auto* control = window.findChild<QAbstractScrollArea*>(QLatin1String(c.name));
+        QWidget* target =
+            control ? control->viewport() : window.findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(nullptr, target) << c.name;
+        QTest::mouseDClick(target, Qt::LeftButton);
+        EXPECT_TRUE(window.session().isEditing()) << c.name;
+        EXPECT_FALSE(window.session().isAdding()) << c.name;
+        window.cancelRecord();
+    }
 }
 
 TEST(PositionAfterResize, MovesToTheEdgeOnlyWhatSticksOut) {
