@@ -15,12 +15,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "address_file_maker.h"
 #include "core/address_file.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/test_support.h"
 
 using namespace vm;
+using namespace vm::test;
 
 namespace {
 
@@ -32,17 +34,7 @@ protected:
 
     // An address file in DATA/ holding these last names, made the recent file.
     QString makeRecentFile(const QString& name, const QStringList& lastNames) {
-        MessageScript quiet;
-        const QString file = dataFile(name);
-        EXPECT_TRUE(address_file::create(file, NewFileWidths()));
-        std::optional<xbase::Table> t = address_file::openTableFile(file);
-        EXPECT_TRUE(t.has_value());
-        for (const QString& last : lastNames) {
-            t->append();
-            t->setString("LNAME", last.toStdString());
-            t->commit();
-        }
-        t->close();
+        const QString file = makeAddressFile(dataFile(name), lastNames);
         EXPECT_TRUE(Settings(root_.settingsFile()).addRecentFile(file));
         return file;
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "address_file_maker.h"
 #include "core/address_file.h"
 #include "core/data_root.h"
 #include "core/messages.h"
@@ -14,6 +15,7 @@
 #include "core/test_support.h"
 
 using namespace vm;
+using namespace vm::test;
 
 namespace {
 
@@ -24,17 +26,7 @@ protected:
 
     // A new address file holding these last names, in this physical order.
     QString makeFile(const QString& name, const QStringList& lastNames) {
-        MessageScript quiet;
-        const QString file = path(name);
-        EXPECT_TRUE(address_file::create(file, NewFileWidths()));
-        std::optional<xbase::Table> t = address_file::openTableFile(file);
-        EXPECT_TRUE(t.has_value());
-        for (const QString& last : lastNames) {
-            t->append();
-            t->setString("LNAME", last.toStdString());
-            t->commit();
-        }
-        t->close();
+        const QString file = makeAddressFile(path(name), lastNames);
         return file;
     }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "address_file_maker.h"
 #include "app/address_main.h"
 #include "core/address_file.h"
 #include "core/messages.h"
@@ -15,6 +16,7 @@
 #include "core/test_support.h"
 
 using namespace vm;
+using namespace vm::test;
 
 namespace {
 
@@ -23,16 +25,7 @@ protected:
     MainWindowCommandsTest() : root_(dir_.path()) { root_.ensureDirectories(); }
 
     QString makeFile(const QString& name, const QStringList& lastNames = {}) {
-        MessageScript quiet;
-        const QString file = QDir(root_.dataDir()).filePath(name);
-        EXPECT_TRUE(address_file::create(file, NewFileWidths()));
-        std::optional<xbase::Table> t = address_file::openTableFile(file);
-        EXPECT_TRUE(t.has_value());
-        for (const QString& last : lastNames) {
-            t->append();
-            t->setString("LNAME", last.toStdString());
-            t->commit();
-        }
+        const QString file = makeAddressFile(QDir(root_.dataDir()).filePath(name), lastNames);
         return file;
     }
 
