@@ -573,7 +573,20 @@ void TAddressMain::gettingStarted() {
 }
 
 void TAddressMain::closeEvent(QCloseEvent* event) {
-    // Unsaved changes are dropped without asking, as the window closes.
+    // Unsaved work is never dropped without asking.
+    if (session_.isEditing()) {
+        switch (askYesNoCancel(QStringLiteral("Save changes?"), QStringLiteral("Save"))) {
+            case Answer::Yes:
+                saveRecord();
+                if (session_.isEditing()) return event->ignore();  // the save failed
+                break;
+            case Answer::No:
+                cancelRecord();
+                break;
+            case Answer::Cancel:
+                return event->ignore();
+        }
+    }
     session_.close();
     savePlacement(root_.settingsFile(), this);
     event->accept();

@@ -15,7 +15,7 @@ QWidget* owner() {
 }
 
 bool question(MessageKind kind, const QString& text, const QString& caption) {
-    if (activeScript) return activeScript->take(kind, text, caption);
+    if (activeScript) return activeScript->take(kind, text, caption) == Answer::Yes;
     const auto defaultButton = kind == MessageKind::Ask ? QMessageBox::Yes : QMessageBox::No;
     return QMessageBox::question(owner(), caption, text, QMessageBox::Yes | QMessageBox::No,
                                  defaultButton) == QMessageBox::Yes;
@@ -39,6 +39,15 @@ bool askNoDefault(const QString& text, const QString& caption) {
     return question(MessageKind::AskNoDefault, text, caption);
 }
 
+Answer askYesNoCancel(const QString& text, const QString& caption) {
+    if (activeScript) return activeScript->take(MessageKind::AskYesNoCancel, text, caption);
+    const auto button = QMessageBox::question(
+        owner(), caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return Answer::Yes;
+    return button == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 MessageScript::MessageScript(bool fallback) : fallback_(fallback), previous_(activeScript) {
     activeScript = this;
 }
@@ -48,7 +57,11 @@ MessageScript::~MessageScript() {
 }
 
 MessageScript& MessageScript::answer(bool yes) {
-    answers_.push_back(yes);
+    return answer(yes ? Answer::Yes : Answer::No);
+}
+
+MessageScript& MessageScript::answer(Answer answer) {
+    answers_.push_back(answer);
     return *this;
 }
 
@@ -58,13 +71,13 @@ QStringList MessageScript::texts() const {
     return out;
 }
 
-bool MessageScript::take(MessageKind kind, const QString& text, const QString& caption) {
+Answer MessageScript::take(MessageKind kind, const QString& text, const QString& caption) {
     shown_.push_back({kind, text, caption});
-    if (kind == MessageKind::Inform) return true;
-    if (answers_.empty()) return fallback_;
-    const bool yes = answers_.front();
+    if (kind == MessageKind::Inform) return Answer::Yes;
+    if (answers_.empty()) return fallback_ ? Answer::Yes : Answer::No;
+    const Answer answer = answers_.front();
     answers_.pop_front();
-    return yes;
+    return answer;
 }
 
 }  // namespace vm

@@ -16,7 +16,11 @@ bool ask(const QString& text, const QString& caption);
 // Yes and No with No the default, for questions whose Yes loses something.
 bool askNoDefault(const QString& text, const QString& caption);
 
-enum class MessageKind { Inform, Ask, AskNoDefault };
+// Yes, No and Cancel, Yes the default; for leaving with unsaved work.
+enum class Answer { Yes, No, Cancel };
+Answer askYesNoCancel(const QString& text, const QString& caption);
+
+enum class MessageKind { Inform, Ask, AskNoDefault, AskYesNoCancel };
 
 struct ShownMessage {
     MessageKind kind;
@@ -34,16 +38,18 @@ public:
     MessageScript& operator=(const MessageScript&) = delete;
 
     MessageScript& answer(bool yes);
+    // For a Yes/No/Cancel question; a Yes/No question takes Cancel as No.
+    MessageScript& answer(Answer answer);
     const std::vector<ShownMessage>& shown() const { return shown_; }
     // The texts shown, in order.
     QStringList texts() const;
     void clear() { shown_.clear(); }
 
     // Used by the message routines.
-    bool take(MessageKind kind, const QString& text, const QString& caption);
+    Answer take(MessageKind kind, const QString& text, const QString& caption);
 
 private:
-    std::deque<bool> answers_;
+    std::deque<Answer> answers_;
     bool fallback_;
     std::vector<ShownMessage> shown_;
     MessageScript* previous_;

@@ -295,3 +295,52 @@ TEST_F(AddressMainTest, AddCarriesForwardWhatThePreferencesSay) {
 }
 
 }  // namespace
+
+TEST_F(AddressMainTest, ClosingWithAnUnsavedEditAsksToSave) {
+    makeRecentFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams")});
+    struct Case {
+        Answer answer;
+        bool closes;
+        const char* cityAfter;
+    };
+    const Case cases[] = {
+        {Answer::Cancel, false, ""}, {Answer::No, true, ""}, {Answer::Yes, true, "Boston"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        MessageScript script;
+        auto window = startedWindow();
+        QTest::keyClicks(window->fieldEdit(QStringLiteral("CITY")), QStringLiteral("Boston"));
+        ASSERT_TRUE(window->session().isEditing());
+        script.answer(c.answer);
+        EXPECT_EQ(window->close(), c.closes);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, QStringLiteral("Save changes?"));
+        EXPECT_EQ(script.shown()[0].kind, MessageKind::AskYesNoCancel);
+        if (!c.closes) {
+            EXPECT_TRUE(window->session().isEditing());  // nothing lost
+            window->cancelRecord();
+            continue;
+        }
+        window.reset();
+        std::optional<xbase::Table> t = address_file::openTableFile(dataFile("a.dbf"));
+        ASSERT_TRUE(t);
+        t->go(1);
+        EXPECT_EQ(t->getString("CITY"), std::string(c.cityAfter));
+        if (c.answer == Answer::Yes) {  // put it back for the next case
+            t->setString("CITY", "");
+            t->commit();
+        }
+    }
+}
+
+TEST_F(AddressMainTest, DeletingTheFirstRecordLeavesTheNextOneCurrent) {
+    makeRecentFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams"), QStringLiteral("Baker")});
+    MessageScript script;
+    auto window = startedWindow();
+    window->firstRecord();
+    script.answer(true).answer(true);
+    window->deleteRecord();
+    EXPECT_EQ(QStringLiteral("Baker"), lastName(*window));
+    window->deleteRecord();
+    EXPECT_FALSE(window->session().hasCurrent());
+}
