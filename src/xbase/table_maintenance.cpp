@@ -37,6 +37,7 @@ void Table::reindexIfReadable(const ProgressFn& progress) {
 
 void Table::pack(const ProgressFn& progress) {
     d_->requireWritable();
+    const std::string order = orderTag();  // reopening the files resets it
     // With tags to rebuild, the pack is the first half of the work.
     const bool rebuild = d_->index.state() == StructuralIndex::State::Open ||
                          d_->index.state() == StructuralIndex::State::Stale;
@@ -141,6 +142,7 @@ void Table::pack(const ProgressFn& progress) {
         if (progress) buildProgress = [&](int percent) { progress(50 + percent / 2); };
         reindexIfReadable(buildProgress);
     }
+    if (!order.empty()) setOrder(order);
     if (progress) progress(100);
 }
 

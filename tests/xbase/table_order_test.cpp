@@ -256,7 +256,9 @@ TEST_F(TableOrder, ReopenedTableKeepsItsTagsAndPackRebuildsThem) {
     EXPECT_EQ(table_.tags().size(), 5u);
     EXPECT_EQ(table_.tags()[1].expression, "UPPER(LNAME-FNAME)");
     std::vector<int> progress;
+    table_.setOrder("FNAME");
     table_.pack([&](int p) { progress.push_back(p); });
+    EXPECT_EQ(table_.orderTag(), "FNAME");
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 100);
