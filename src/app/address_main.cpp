@@ -21,6 +21,7 @@
 
 #include "core/about_dialog.h"
 #include "core/address_file.h"
+#include "core/command_scope.h"
 #include "core/dialog_placement.h"
 #include "core/getting_started.h"
 #include "core/help_system.h"
@@ -528,23 +529,35 @@ void TAddressMain::openChosenFile(const QString& path) {
     updateButtons();
 }
 
+CommandHooks TAddressMain::commandHooks() {
+    return {[this] { setUpdatesEnabled(false); },
+            [this] {
+                setUpdatesEnabled(true);
+                showRecord();
+                updateButtons();
+            },
+            {},
+            {},
+            {}};
+}
+
 void TAddressMain::rebuildIndexes() {
     xbase::Table* table = session_.table();
     if (!table) return;
     {
+        // The order and the filter come back; the pack renumbers the records.
+        CommandScope scope(table, commandHooks());
         TVLReindex dialog(*table, this);
         centreDialog(&dialog, this);
         dialog.exec();
     }
-    guarded([&] {
-        table->setOrder("LNAME");
-        table->first();
-    });
+    guarded([&] { table->first(); });
     showRecord();
     updateButtons();
 }
 
 void TAddressMain::rebuildSystemIndexes() {
+    CommandScope scope(session_.table(), commandHooks());
     TSystemReindex dialog(root_, this);
     centreDialog(&dialog, this);
     dialog.exec();
@@ -552,6 +565,7 @@ void TAddressMain::rebuildSystemIndexes() {
 
 void TAddressMain::preferences() {
     {
+        CommandScope scope(session_.table(), commandHooks());
         TPreferences dialog(root_.settingsFile(), this);
         centreDialog(&dialog, this);
         dialog.exec();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+#include "core/command_scope.h"
 
 #include "core/address_session.h"
 #include "core/calculated_fields.h"
@@ -91,6 +93,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a command that opens another window borrows from this one.
+    CommandHooks commandHooks();
     struct FieldEdit {
         const char* field;
         QLineEdit* edit;
