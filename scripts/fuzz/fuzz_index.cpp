@@ -24,44 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_work_dir.h"
 #include "xbase/error.h"
 #include "xbase/index_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A directory of our own for the file of each input, removed at exit. Runs
-// that were killed leave theirs behind; the process id in the name tells
-// whose they were, so the next run clears them.
-class WorkDir {
-public:
-    WorkDir() {
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        for (const auto& entry : fs::directory_iterator(base, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(kPrefix, 0) != 0) continue;
-            const long pid = std::strtol(name.c_str() + std::strlen(kPrefix), nullptr, 10);
-            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-                fs::remove_all(entry.path(), ec);
-            }
-        }
-        std::string pattern = (base / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~WorkDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    static constexpr const char* kPrefix = "fuzz-index-";
-    fs::path path_;
-};
 
 void writeFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -205,7 +174,7 @@ void exercise(const fs::path& path, std::string_view data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const WorkDir work;
+    static const FuzzWorkDir work("fuzz-index-");
     const fs::path path = work.path() / "t.cdx";
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     writeFile(path, bytes);

@@ -22,44 +22,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_work_dir.h"
 #include "xbase/table.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A directory of our own for the files of each input, removed at exit.
-// Runs that were killed (a timeout in fork mode) leave theirs behind; the
-// process id in the name tells whose they were, so the next run clears them.
-class WorkDir {
-public:
-    WorkDir() {
-        std::error_code ec;
-        // tmpfs when there is one: every input writes files.
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        for (const auto& entry : fs::directory_iterator(base, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(kPrefix, 0) != 0) continue;
-            const long pid = std::strtol(name.c_str() + std::strlen(kPrefix), nullptr, 10);
-            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-                fs::remove_all(entry.path(), ec);
-            }
-        }
-        std::string pattern = (base / (kPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~WorkDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    static constexpr const char* kPrefix = "fuzz-table-";
-    fs::path path_;
-};
 
 void clearDir(const fs::path& dir) {
     std::error_code ec;
@@ -184,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view dbf(reinterpret_cast<const char*>(data) + 2, split);
     const std::string_view memo(reinterpret_cast<const char*>(data) + 2 + split, size - 2 - split);
 
-    static const WorkDir work;
+    static const FuzzWorkDir work("fuzz-table-");
     const fs::path& dir = work.path();
     for (const char* memoName : {"t.fpt", "t.dbt"}) {
         clearDir(dir);
