@@ -86,7 +86,7 @@ std::string lowerAscii(std::string s) {
 
 }  // namespace
 
-std::vector<xbase::FieldSpec> addressFields() {
+std::vector<xbase::FieldDeclaration> addressFields() {
     using xbase::FieldType;
     return {{"LNAME", FieldType::Character, 30, 0},  {"FNAME", FieldType::Character, 30, 0},
             {"MIDDLE", FieldType::Character, 1, 0},  {"PREFIX", FieldType::Character, 12, 0},

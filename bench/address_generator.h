@@ -17,7 +17,7 @@ struct AddressRecord {
 };
 
 // The 23 fields of an address file at their default widths.
-std::vector<xbase::FieldSpec> addressFields();
+std::vector<xbase::FieldDeclaration> addressFields();
 
 // Realistic US name-and-address records from a fixed seed: the same seed
 // gives the same records on every machine.

@@ -159,13 +159,13 @@ std::optional<int> NewFileWidths::widthOf(const QString& field) const {
     return widths_[f->configurable];
 }
 
-std::vector<xbase::FieldSpec> newAddressFileFields(const NewFileWidths& widths) {
-    std::vector<xbase::FieldSpec> specs;
+std::vector<xbase::FieldDeclaration> newAddressFileFields(const NewFileWidths& widths) {
+    std::vector<xbase::FieldDeclaration> declarations;
     for (const AddressField& f : addressFields()) {
         const int width = f.configurable >= 0 ? widths.width(f.configurable) : f.defaultWidth;
-        specs.push_back({f.name, f.type, width, 0});
+        declarations.push_back({f.name, f.type, width, 0});
     }
-    return specs;
+    return declarations;
 }
 
 }  // namespace vm

@@ -70,6 +70,6 @@ private:
 };
 
 // The fields of a new address file with these widths.
-std::vector<xbase::FieldSpec> newAddressFileFields(const NewFileWidths& widths);
+std::vector<xbase::FieldDeclaration> newAddressFileFields(const NewFileWidths& widths);
 
 }  // namespace vm

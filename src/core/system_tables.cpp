@@ -13,7 +13,7 @@ namespace vm {
 
 namespace {
 
-using xbase::FieldSpec;
+using xbase::FieldDeclaration;
 using xbase::FieldType;
 
 constexpr FieldType C = FieldType::Character;

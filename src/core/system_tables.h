@@ -21,7 +21,7 @@ struct SystemTableInfo {
     bool createdWhenMissing;
     // The fields in order. For delivered tables these are the fields the
     // program reads, with the widths of the delivered files.
-    std::vector<xbase::FieldSpec> fields;
+    std::vector<xbase::FieldDeclaration> fields;
     // The table's only tag, its key when made on opening and when rebuilt.
     QString tag;
     QString keyOnOpen;

@@ -54,41 +54,41 @@ public:
     ColumnParser(std::size_t column, const std::string& text)
         : column_(column), text_(text), parts_(splitColons(text)) {}
 
-    xbase::FieldSpec parse() {
+    xbase::FieldDeclaration parse() {
         if (parts_.size() < 2 || parts_.size() > 4) fail("expected NAME:TYPE:WIDTH[:DECIMALS]");
-        xbase::FieldSpec spec;
+        xbase::FieldDeclaration declared;
         if (!isValidName(parts_[0])) fail("not a valid field name");
-        spec.name = xbase::upperAscii(parts_[0]);
+        declared.name = xbase::upperAscii(parts_[0]);
         if (parts_[1].size() != 1) fail("the type is one letter: C, N, L or D");
         switch (parts_[1][0]) {
             case 'C':
             case 'c':
-                spec.type = xbase::FieldType::Character;
-                spec.width = width(1, 254);
+                declared.type = xbase::FieldType::Character;
+                declared.width = width(1, 254);
                 noDecimals();
                 break;
             case 'N':
             case 'n':
-                spec.type = xbase::FieldType::Numeric;
-                spec.width = width(1, 20);
-                spec.decimals = decimals(spec.width);
+                declared.type = xbase::FieldType::Numeric;
+                declared.width = width(1, 20);
+                declared.decimals = decimals(declared.width);
                 break;
             case 'L':
             case 'l':
-                spec.type = xbase::FieldType::Logical;
-                spec.width = fixedWidth(1);
+                declared.type = xbase::FieldType::Logical;
+                declared.width = fixedWidth(1);
                 noDecimals();
                 break;
             case 'D':
             case 'd':
-                spec.type = xbase::FieldType::Date;
-                spec.width = fixedWidth(8);
+                declared.type = xbase::FieldType::Date;
+                declared.width = fixedWidth(8);
                 noDecimals();
                 break;
             default:
                 fail("the type is one letter: C, N, L or D");
         }
-        return spec;
+        return declared;
     }
 
 private:
@@ -130,21 +130,21 @@ private:
 
 }  // namespace
 
-std::vector<xbase::FieldSpec> parseFieldHeader(const std::vector<std::string>& columns) {
+std::vector<xbase::FieldDeclaration> parseFieldHeader(const std::vector<std::string>& columns) {
     if (columns.empty() || (columns.size() == 1 && columns[0].empty())) {
         throw xbase::Error(xbase::Error::Kind::Format, "line 1: no fields are declared");
     }
     if (columns.size() > 255) {
         throw xbase::Error(xbase::Error::Kind::Format, "line 1: a table holds at most 255 fields");
     }
-    std::vector<xbase::FieldSpec> fields;
+    std::vector<xbase::FieldDeclaration> fields;
     std::set<std::string> names;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        xbase::FieldSpec spec = ColumnParser(i + 1, columns[i]).parse();
-        if (!names.insert(spec.name).second) {
-            badColumn(i + 1, columns[i], "the field " + spec.name + " is declared twice");
+        xbase::FieldDeclaration declared = ColumnParser(i + 1, columns[i]).parse();
+        if (!names.insert(declared.name).second) {
+            badColumn(i + 1, columns[i], "the field " + declared.name + " is declared twice");
         }
-        fields.push_back(spec);
+        fields.push_back(declared);
     }
     return fields;
 }

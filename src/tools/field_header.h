@@ -13,6 +13,6 @@ namespace vm::tools {
 // (logical, width 1, may be left out) or D (date, width 8, may be left out).
 // Names are 1 to 10 letters, digits or underscores starting with a letter.
 // A bad declaration throws xbase::Error (Kind::Format) naming the column.
-std::vector<xbase::FieldSpec> parseFieldHeader(const std::vector<std::string>& columns);
+std::vector<xbase::FieldDeclaration> parseFieldHeader(const std::vector<std::string>& columns);
 
 }  // namespace vm::tools

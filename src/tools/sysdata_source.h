@@ -12,7 +12,7 @@ namespace vm::tools {
 // A system table as its CSV source describes it: the fields from the first
 // line, then one row per record with exactly one value per field.
 struct SysdataSource {
-    std::vector<xbase::FieldSpec> fields;
+    std::vector<xbase::FieldDeclaration> fields;
     std::vector<CsvRecord> rows;
 };
 

@@ -137,8 +137,9 @@ DbfHeader DbfHeader::read(const File& file) {
     return h;
 }
 
-DbfHeader DbfHeader::forNewTable(const std::vector<FieldSpec>& specs, std::uint8_t languageDriver) {
-    if (specs.empty() || specs.size() > 255) {
+DbfHeader DbfHeader::forNewTable(const std::vector<FieldDeclaration>& declarations,
+                                 std::uint8_t languageDriver) {
+    if (declarations.empty() || declarations.size() > 255) {
         throw Error(Error::Kind::Field, "A table needs between 1 and 255 fields");
     }
     DbfHeader h;
@@ -146,14 +147,14 @@ DbfHeader DbfHeader::forNewTable(const std::vector<FieldSpec>& specs, std::uint8
     int offset = 1;
     bool memo = false;
     std::set<std::string> names;
-    for (const FieldSpec& spec : specs) {
+    for (const FieldDeclaration& declared : declarations) {
         Field f;
-        f.name = upperAscii(spec.name);
-        f.type = spec.type;
-        f.width = spec.width;
-        f.decimals = spec.decimals;
+        f.name = upperAscii(declared.name);
+        f.type = declared.type;
+        f.width = declared.width;
+        f.decimals = declared.decimals;
         if (!isValidFieldName(f.name)) {
-            throw Error(Error::Kind::Field, "\"" + spec.name + "\" is not a valid field name");
+            throw Error(Error::Kind::Field, "\"" + declared.name + "\" is not a valid field name");
         }
         if (!names.insert(f.name).second) {
             throw Error(Error::Kind::Field, "The field name " + f.name + " is used twice");

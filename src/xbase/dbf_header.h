@@ -33,7 +33,8 @@ struct DbfHeader {
 
     // A header for a new FoxPro-style table with these fields; validates the
     // declarations.
-    static DbfHeader forNewTable(const std::vector<FieldSpec>& specs, std::uint8_t languageDriver);
+    static DbfHeader forNewTable(const std::vector<FieldDeclaration>& declarations,
+                                 std::uint8_t languageDriver);
 
     // The complete header bytes (descriptors and terminator), headerLength long.
     std::string serialize() const;

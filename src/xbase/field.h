@@ -24,7 +24,7 @@ enum class FieldType : char {
 };
 
 // What a caller declares when creating a table.
-struct FieldSpec {
+struct FieldDeclaration {
     std::string name;
     FieldType type = FieldType::Character;
     int width = 0;

@@ -50,7 +50,7 @@ Table Table::open(const fs::path& path, OpenMode mode) {
     return Table(std::move(impl));
 }
 
-Table Table::create(const fs::path& path, const std::vector<FieldSpec>& fields,
+Table Table::create(const fs::path& path, const std::vector<FieldDeclaration>& fields,
                     const CreateOptions& options) {
     const CodePage& cp = CodePage::get(options.codePage);
     DbfHeader header = DbfHeader::forNewTable(fields, cp.languageDriver());

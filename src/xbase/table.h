@@ -44,7 +44,8 @@ class Table {
 public:
     // Creates a new table (and its FPT memo file when a memo field is declared)
     // and opens it. Fails when the file exists.
-    static Table create(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
+    static Table create(const std::filesystem::path& path,
+                        const std::vector<FieldDeclaration>& fields,
                         const CreateOptions& options = {});
     static Table open(const std::filesystem::path& path, OpenMode mode = OpenMode::ReadWrite);
 

@@ -148,16 +148,16 @@ void Table::pack(const ProgressFn& progress) {
 
 void Table::copyStructure(const fs::path& target) const {
     d_->requireOpen();
-    std::vector<FieldSpec> specs;
+    std::vector<FieldDeclaration> declarations;
     for (const Field& f : d_->layout.fields()) {
         if (field_value::isReadOnlyType(f.type)) {
             throw Error(Error::Kind::Field, "Field " + f.name + " has a type (" +
                                                 std::string(1, static_cast<char>(f.type)) +
                                                 ") that can only be read");
         }
-        specs.push_back({f.name, f.type, f.width, f.decimals});
+        declarations.push_back({f.name, f.type, f.width, f.decimals});
     }
-    Table copy = create(target, specs, CreateOptions{d_->codePage->id()});
+    Table copy = create(target, declarations, CreateOptions{d_->codePage->id()});
     copy.close();
 }
 

@@ -113,7 +113,7 @@ TEST_F(AddressFileTest, FilesThatAreNoAddressFilesFailToOpenWithTheMessage) {
     {
         xbase::Table lacking = xbase::Table::create(
             path("lacking.dbf").toStdString(), {{"LNAME", xbase::FieldType::Character, 30, 0}});
-        std::vector<xbase::FieldSpec> fields = newAddressFileFields(NewFileWidths());
+        std::vector<xbase::FieldDeclaration> fields = newAddressFileFields(NewFileWidths());
         for (auto& f : fields) {
             if (f.name == "ISDEL") f = {"ISDEL", xbase::FieldType::Character, 1, 0};
         }

@@ -115,7 +115,7 @@ TEST_F(SystemTablesTest, DeliveredTablesDeclareWhatTheProgramReads) {
               kCszFields);
     // Label stock is read field by field; these are the names it must hold.
     QStringList names;
-    for (const xbase::FieldSpec& f : systemTable(SystemTable::LabelTemplate).fields)
+    for (const xbase::FieldDeclaration& f : systemTable(SystemTable::LabelTemplate).fields)
         names << QString::fromStdString(f.name);
     EXPECT_EQ(names.join(','),
               "DESCRIPT,LBLHEIGHT,LBLWIDTH,NBRACROSS,NBRDOWN,TOPMARG,LEFTMARG,HORIZPITCH,"

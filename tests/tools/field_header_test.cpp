@@ -7,11 +7,11 @@
 namespace {
 
 using vm::tools::parseFieldHeader;
-using xbase::FieldSpec;
+using xbase::FieldDeclaration;
 using xbase::FieldType;
 
 TEST(FieldHeaderTest, DeclaresEveryType) {
-    std::vector<FieldSpec> fields = parseFieldHeader(
+    std::vector<FieldDeclaration> fields = parseFieldHeader(
         {"descript:C:60", "LBLHEIGHT:N:6:3", "NBRACROSS:n:3", "ACTIVE:L", "SINCE:D:8", "FLAG:L:1"});
     ASSERT_EQ(fields.size(), 6u);
     struct Expected {

@@ -45,7 +45,7 @@ struct Json {
 };
 
 class JsonParser {
-  public:
+public:
     explicit JsonParser(std::string_view text) : s_(text) {}
 
     Json parseDocument() {
@@ -55,7 +55,7 @@ class JsonParser {
         return value;
     }
 
-  private:
+private:
     [[noreturn]] void fail(const std::string& why) const {
         throw std::runtime_error("bad JSON at " + std::to_string(pos_) + ": " + why);
     }
@@ -432,10 +432,10 @@ void expectDbfreadSees(const Json& seen, const TableCase& expected) {
 
 // Creates a table with our engine holding the case's rows.
 void writeWithTable(const fs::path& path, const TableCase& c) {
-    std::vector<FieldSpec> specs;
+    std::vector<FieldDeclaration> declarations;
     for (const Column& col : c.columns)
-        specs.push_back({col.name, col.type, col.width, col.decimals});
-    Table t = Table::create(path, specs, {c.codePage});
+        declarations.push_back({col.name, col.type, col.width, col.decimals});
+    Table t = Table::create(path, declarations, {c.codePage});
     for (const Row& row : c.rows) {
         t.append();
         for (std::size_t i = 0; i < row.values.size(); ++i) t.setString(i, row.values[i]);
@@ -470,7 +470,7 @@ std::vector<Column> nameAndNotes(int nameWidth, int notesWidth = 10) {
 }
 
 class Interop : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!pythonProblem().empty()) FAIL() << pythonProblem();
     }

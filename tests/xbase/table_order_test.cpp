@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<FieldSpec> personFields() {
+std::vector<FieldDeclaration> personFields() {
     return {{"LNAME", FieldType::Character, 10, 0},
             {"FNAME", FieldType::Character, 8, 0},
             {"ISDEL", FieldType::Logical, 1, 0}};

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<FieldSpec> sampleFields() {
+std::vector<FieldDeclaration> sampleFields() {
     return {{"NAME", FieldType::Character, 20, 0},
             {"AMOUNT", FieldType::Numeric, 10, 2},
             {"ACTIVE", FieldType::Logical, 1, 0},

@@ -26,7 +26,7 @@ import dbf
 DB4_BLOCK = 512
 
 
-def field_spec(f):
+def field_definition(f):
     kind = f["type"]
     if kind == "C":
         return "%s C(%d)" % (f["name"], f["width"])
@@ -119,9 +119,9 @@ def write_table(desc):
     path = desc["path"]
     kind = desc["type"]
     fields = desc["fields"]
-    specs = "; ".join(field_spec(f) for f in fields)
+    declarations = "; ".join(field_definition(f) for f in fields)
     table = dbf.Table(
-        path, specs, dbf_type="db3" if kind == "db4" else kind, codepage=desc["codepage"]
+        path, declarations, dbf_type="db3" if kind == "db4" else kind, codepage=desc["codepage"]
     )
     table.open(dbf.READ_WRITE)
     for record in desc["records"]:
