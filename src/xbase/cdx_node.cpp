@@ -3,37 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_order.h"
 #include "error.h"
 
 namespace xbase::cdx {
+
+using namespace bytes;
 namespace {
 
 constexpr std::size_t kLeafHeader = 24;
-
-std::uint32_t readLe32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t(u[0]) | (std::uint32_t(u[1]) << 8) | (std::uint32_t(u[2]) << 16) |
-           (std::uint32_t(u[3]) << 24);
-}
-std::uint32_t readBe32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return (std::uint32_t(u[0]) << 24) | (std::uint32_t(u[1]) << 16) | (std::uint32_t(u[2]) << 8) |
-           std::uint32_t(u[3]);
-}
-void writeLe32(char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void writeBe32(char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-}
-std::uint16_t readLe16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::uint16_t>(u[0] | (u[1] << 8));
-}
-void writeLe16(char* p, std::uint16_t v) {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>(v >> 8);
-}
 
 [[noreturn]] void damaged(const std::string& why) {
     throw Error(Error::Kind::Format, "The index is damaged (" + why + ")");
@@ -91,45 +69,14 @@ NodeHeader readHeader(const char* page) {
 }
 
 std::vector<LeafEntry> decodeLeaf(const char* page, int keyLength, char trailByte) {
-    if (keyLength < 1 || keyLength > 240) damaged("key length");
-    const NodeHeader h = readHeader(page);
-    if (!h.isLeaf()) damaged("a leaf was expected");
-    const std::uint32_t recMask = readLe32(page + 14);
-    const auto dupMask = static_cast<unsigned char>(page[18]);
-    const auto trailMask = static_cast<unsigned char>(page[19]);
-    const int recBits = static_cast<unsigned char>(page[20]);
-    const int dupBits = static_cast<unsigned char>(page[21]);
-    const int trailBits = static_cast<unsigned char>(page[22]);
-    const int bytes = static_cast<unsigned char>(page[23]);
-    if (bytes < 1 || bytes > 8 || recBits + dupBits + trailBits > 8 * bytes || recBits > 32 ||
-        dupBits > 8 || trailBits > 8) {
-        damaged("leaf entry layout");
-    }
-    if (std::size_t(h.keyCount) * bytes > kLeafSpace) damaged("too many keys in a leaf");
-
+    std::string keys;
+    std::vector<std::uint32_t> recNos;
+    decodeLeafKeys(page, keyLength, trailByte, keys, recNos);
+    const auto width = static_cast<std::size_t>(keyLength);
     std::vector<LeafEntry> entries;
-    entries.reserve(h.keyCount);
-    std::size_t dataEnd = kPageSize;  // key data grows down from the end
-    const std::size_t entriesEnd = kLeafHeader + std::size_t(h.keyCount) * bytes;
-    std::string previous;
-    for (int i = 0; i < h.keyCount; ++i) {
-        std::uint64_t v = 0;
-        const char* p = page + kLeafHeader + std::size_t(i) * bytes;
-        for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(p[b]);
-        const auto recNo = static_cast<std::uint32_t>(v & recMask);
-        const int dup = static_cast<int>((v >> recBits) & dupMask);
-        const int trail = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
-        if (dup + trail > keyLength || dup > static_cast<int>(previous.size())) {
-            damaged("leaf key counts");
-        }
-        const std::size_t stored = static_cast<std::size_t>(keyLength - dup - trail);
-        if (stored > dataEnd - entriesEnd) damaged("leaf key data");
-        dataEnd -= stored;
-        std::string key = previous.substr(0, static_cast<std::size_t>(dup));
-        key.append(page + dataEnd, stored);
-        key.append(static_cast<std::size_t>(trail), trailByte);
-        entries.push_back({key, recNo});
-        previous = std::move(key);
+    entries.reserve(recNos.size());
+    for (std::size_t i = 0; i < recNos.size(); ++i) {
+        entries.push_back({keys.substr(i * width, width), recNos[i]});
     }
     return entries;
 }
@@ -181,42 +128,17 @@ std::size_t leafBytes(const std::vector<LeafEntry>& entries, int keyLength, char
 
 void encodeLeaf(char* page, const NodeHeader& header, const std::vector<LeafEntry>& entries,
                 int keyLength, char trailByte) {
-    std::uint32_t maxRecNo = 0;
-    for (const LeafEntry& e : entries) maxRecNo = std::max(maxRecNo, e.recNo);
-    const LeafLayout l = layoutFor(keyLength, maxRecNo);
-    if (leafBytes(entries, keyLength, trailByte) > kLeafSpace || entries.size() > 0xFFFF) {
-        throw Error(Error::Kind::State, "The keys do not fit in one index node");
+    std::string keys;
+    std::vector<std::uint32_t> recNos;
+    keys.reserve(entries.size() * static_cast<std::size_t>(std::max(keyLength, 0)));
+    for (const LeafEntry& e : entries) {
+        if (e.key.size() != static_cast<std::size_t>(keyLength)) {
+            throw Error(Error::Kind::State, "An index key has the wrong length");
+        }
+        keys += e.key;
+        recNos.push_back(e.recNo);
     }
-    std::memset(page, 0, kPageSize);
-    writeLe16(page, static_cast<std::uint16_t>(header.attributes | kLeaf));
-    writeLe16(page + 2, static_cast<std::uint16_t>(entries.size()));
-    writeLe32(page + 4, header.left);
-    writeLe32(page + 8, header.right);
-    writeLe32(page + 14, l.recBits >= 32 ? 0xFFFFFFFF : ((1u << l.recBits) - 1));
-    page[18] = static_cast<char>((1u << l.dupBits) - 1);
-    page[19] = static_cast<char>((1u << l.trailBits) - 1);
-    page[20] = static_cast<char>(l.recBits);
-    page[21] = static_cast<char>(l.dupBits);
-    page[22] = static_cast<char>(l.trailBits);
-    page[23] = static_cast<char>(l.bytes);
-
-    std::size_t dataEnd = kPageSize;
-    std::string previous;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const LeafEntry& e = entries[i];
-        const int trail = trailingCount(e.key, trailByte);
-        const int dup = sharedCount(previous, e.key, trail, trailByte);
-        const std::uint64_t v = std::uint64_t(e.recNo) | (std::uint64_t(dup) << l.recBits) |
-                                (std::uint64_t(trail) << (l.recBits + l.dupBits));
-        char* p = page + kLeafHeader + i * static_cast<std::size_t>(l.bytes);
-        for (int b = 0; b < l.bytes; ++b) p[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-        const std::size_t stored = static_cast<std::size_t>(keyLength - dup - trail);
-        dataEnd -= stored;
-        std::memcpy(page + dataEnd, e.key.data() + dup, stored);
-        previous = e.key;
-    }
-    const std::size_t used = kLeafHeader + entries.size() * static_cast<std::size_t>(l.bytes);
-    writeLe16(page + 12, static_cast<std::uint16_t>(dataEnd - used));
+    encodeLeafKeys(page, header, keys, recNos, keyLength, trailByte);
 }
 
 void encodeInterior(char* page, const NodeHeader& header, const std::vector<InteriorEntry>& entries,

@@ -4,10 +4,13 @@
 #include <bit>
 #include <cstring>
 
+#include "byte_order.h"
 #include "cdx_node.h"
 #include "error.h"
 
 namespace xbase {
+
+using namespace bytes;
 
 using namespace cdx;
 
@@ -16,22 +19,6 @@ namespace {
 constexpr std::size_t kLeafHeader = 24;
 constexpr std::uint64_t kLargestOffset = 0xFFFFFFFEull;
 
-void writeLe(char* p, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-std::uint32_t readLe32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t(u[0]) | (std::uint32_t(u[1]) << 8) | (std::uint32_t(u[2]) << 16) |
-           (std::uint32_t(u[3]) << 24);
-}
-std::uint32_t readBe32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return (std::uint32_t(u[0]) << 24) | (std::uint32_t(u[1]) << 16) | (std::uint32_t(u[2]) << 8) |
-           std::uint32_t(u[3]);
-}
-void writeBe32(char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-}
 std::uint64_t load64(const char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, 8);

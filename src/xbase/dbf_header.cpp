@@ -5,28 +5,16 @@
 #include <ctime>
 #include <set>
 
+#include "byte_order.h"
 #include "error.h"
 
 namespace xbase {
+
+using namespace bytes;
 namespace {
 
 constexpr std::size_t kDescriptorSize = 32;
 constexpr char kTerminator = 0x0D;
-
-std::uint16_t readLe16(const unsigned char* p) {
-    return std::uint16_t(p[0] | (p[1] << 8));
-}
-std::uint32_t readLe32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-void writeLe16(char* p, std::uint16_t v) {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>(v >> 8);
-}
-void writeLe32(char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 bool isKnownVersion(std::uint8_t v) {
     static const std::set<std::uint8_t> known = {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "byte_order.h"
 #include "error.h"
 #include "field.h"
 #include "file_io.h"
@@ -11,6 +12,8 @@
 #include "tag_tree.h"
 
 namespace xbase {
+
+using namespace bytes;
 
 using cdx::TagTree;
 
@@ -30,10 +33,6 @@ std::string upperCase(std::string s) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return s;
-}
-
-void writeLe32(char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 }  // namespace

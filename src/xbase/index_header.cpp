@@ -2,24 +2,17 @@
 
 #include <cstring>
 
+#include "byte_order.h"
 #include "cdx_node.h"
 #include "error.h"
 
 namespace xbase::cdx {
 
+using namespace bytes;
+
 namespace {
 
 constexpr std::size_t kExpressionPool = 512;
-
-std::uint32_t readLe(const char* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
-}
-
-void writeLe(char* p, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 }  // namespace
 

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
+#include "byte_order.h"
 #include "error.h"
 
 namespace xbase::cdx {
+
+using namespace bytes;
 
 namespace {
 
 // Roughly what a cached node costs beyond its own members.
 constexpr std::size_t kNodeOverhead = 64;
-
-void writeLe(char* p, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 }  // namespace
 

@@ -4,30 +4,16 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_order.h"
 #include "error.h"
 
 namespace xbase {
+
+using namespace bytes;
 namespace {
 
 // Memos larger than this are taken as damage, not data.
 constexpr std::uint64_t kMaxMemoLength = 256u << 20;
-
-std::uint32_t readBigEndian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
-}
-
-void writeBigEndian32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-
-std::uint32_t readLittleEndian32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
 
 // FoxPro memo file: a 512-byte header (next free block and block size, both
 // big-endian), then blocks; each memo starts with an 8-byte block header
@@ -57,7 +43,7 @@ public:
         File file(path, File::Mode::CreateNew);
         std::vector<unsigned char> header(512, 0);
         std::uint32_t next = (512 + blockSize - 1) / blockSize;
-        writeBigEndian32(header.data(), next);
+        writeBe32(header.data(), next);
         header[6] = static_cast<unsigned char>(blockSize >> 8);
         header[7] = static_cast<unsigned char>(blockSize);
         file.writeAt(0, header.data(), header.size());
@@ -74,7 +60,7 @@ public:
         if (offset < 512) return {};
         unsigned char head[8];
         if (readBytes(offset, head, 8) < 8) return {};
-        std::uint64_t length = readBigEndian32(head + 4);
+        std::uint64_t length = readBe32(head + 4);
         std::uint64_t available = endOfData() > offset + 8 ? endOfData() - offset - 8 : 0;
         length = std::min({length, available, kMaxMemoLength});
         std::string text(length, '\0');
@@ -101,8 +87,8 @@ public:
         }
         std::vector<char> data(need * blockSize_, '\0');
         unsigned char head[8];
-        writeBigEndian32(head, 1);  // text memo
-        writeBigEndian32(head + 4, static_cast<std::uint32_t>(text.size()));
+        writeBe32(head, 1);  // text memo
+        writeBe32(head + 4, static_cast<std::uint32_t>(text.size()));
         std::memcpy(data.data(), head, 8);
         std::memcpy(data.data() + 8, text.data(), text.size());
         writeBytes(block * blockSize_, data.data(), data.size());
@@ -113,7 +99,7 @@ public:
         if (!writable_) return;
         flushPending();
         unsigned char head[4];
-        writeBigEndian32(head, static_cast<std::uint32_t>(nextFree_));
+        writeBe32(head, static_cast<std::uint32_t>(nextFree_));
         file_.writeAt(0, head, 4);
     }
 
@@ -140,7 +126,7 @@ private:
         if (block == 0 || offset < 512) return false;
         unsigned char head[8];
         if (readBytes(offset, head, 8) < 8) return false;
-        std::uint64_t length = readBigEndian32(head + 4);
+        std::uint64_t length = readBe32(head + 4);
         if (offset + 8 + length > endOfData()) return false;
         return blocksFor(length) >= need;
     }
@@ -227,7 +213,7 @@ public:
             unsigned char head[8];
             if (file_.readAt(offset, head, 8) == 8 && head[0] == 0xFF && head[1] == 0xFF &&
                 head[2] == 0x08 && head[3] == 0x00) {
-                std::uint64_t length = readLittleEndian32(head + 4);
+                std::uint64_t length = readLe32(head + 4);
                 length = length >= 8 ? length - 8 : 0;
                 length = std::min({length, fileSize_ - offset - 8, kMaxMemoLength});
                 std::string text(length, '\0');
