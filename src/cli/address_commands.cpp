@@ -59,14 +59,6 @@ AddressOutcome checkAddressFile(const std::string& path, std::ostream& out) {
     return {};
 }
 
-bool isAddressFile(const xbase::Table& table) {
-    for (const AddressField& f : addressFields()) {
-        const std::optional<std::size_t> i = table.fieldIndex(f.name);
-        if (!i || table.layout()[*i].type != f.type) return false;
-    }
-    return true;
-}
-
 AddressOutcome rebuildAddressFile(xbase::Table& table, const xbase::ProgressFn& packProgress,
                                   const xbase::ProgressFn& tagProgress) {
     MessageScript messages;

@@ -19,7 +19,6 @@ struct AddressOutcome {
 AddressOutcome createAddressFile(const std::string& path);
 // "valid", or the first tag the file lacks.
 AddressOutcome checkAddressFile(const std::string& path, std::ostream& out);
-bool isAddressFile(const xbase::Table& table);
 // Pack and exactly the 26 tags, progress on `err`.
 AddressOutcome rebuildAddressFile(xbase::Table& table, const xbase::ProgressFn& packProgress,
                                   const xbase::ProgressFn& tagProgress);

@@ -7,6 +7,7 @@
 
 #include "cli/address_commands.h"
 #include "cli/csv_writer.h"
+#include "core/address_file.h"
 #include "xbase/expression.h"
 #include "xbase/field_value.h"
 #include "xbase/table.h"
@@ -209,7 +210,7 @@ xbase::ProgressFn progressTo(std::ostream& err, const std::string& what) {
 }
 
 void reindex(xbase::Table& table, std::ostream& err) {
-    if (isAddressFile(table)) {
+    if (address_file::isAddressFile(table)) {
         const AddressOutcome done =
             rebuildAddressFile(table, progressTo(err, "Packing"), progressTo(err, "Reindexing"));
         if (!done.ok) throw UsageError{done.message};
@@ -234,7 +235,8 @@ void list(xbase::Table& table, const Options& o, std::ostream& out) {
         for (const std::string& name : splitNames(*o.fields)) {
             if (auto i = table.fieldIndex(name)) {
                 columns.push_back({i, table.layout()[*i].name});
-            } else if (CalculatedColumns::isCalculated(name) && isAddressFile(table)) {
+            } else if (CalculatedColumns::isCalculated(name) &&
+                       address_file::isAddressFile(table)) {
                 if (!calculated) calculated.emplace();
                 columns.push_back({std::nullopt, name});
             } else {

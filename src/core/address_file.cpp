@@ -15,19 +15,15 @@ std::string toPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Why the file is not an address file, or empty when it is one.
-QString layoutProblem(const xbase::Table& table) {
+}  // namespace
+
+bool isAddressFile(const xbase::Table& table) {
     for (const AddressField& declared : addressFields()) {
         const std::optional<std::size_t> i = table.fieldIndex(declared.name);
-        if (!i) return QStringLiteral("The file has no field %1").arg(declared.name);
-        if (table.layout()[*i].type != declared.type) {
-            return QStringLiteral("The field %1 has another type").arg(declared.name);
-        }
+        if (!i || table.layout()[*i].type != declared.type) return false;
     }
-    return {};
+    return true;
 }
-
-}  // namespace
 
 bool create(const QString& path, const NewFileWidths& widths) {
     std::optional<xbase::Table> table;
@@ -67,7 +63,7 @@ std::optional<xbase::Table> openTableFile(const QString& path) {
     }
     try {
         xbase::Table table = xbase::Table::open(toPath(path));
-        if (!layoutProblem(table).isEmpty()) return std::nullopt;
+        if (!isAddressFile(table)) return std::nullopt;
         return table;
     } catch (const std::exception&) {
         return std::nullopt;

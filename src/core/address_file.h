@@ -18,6 +18,9 @@ namespace address_file {
 bool create(const QString& path, const NewFileWidths& widths);
 // Replaces the table's index with the 26 tags.
 bool createIndexes(xbase::Table& table, const xbase::ProgressFn& progress = {});
+// Whether the table holds every stored field of an address file with its
+// type (its widths may differ).
+bool isAddressFile(const xbase::Table& table);
 // Opens a file that must hold every stored field of an address file with
 // its type (its widths may differ). On failure tells why, when the reason is
 // a missing file, and returns nothing.
