@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 #include <algorithm>
 
 #include "core/dialog_placement.h"
+#include "core/whats_this.h"
 
 namespace vm {
 
@@ -38,9 +38,7 @@ TSystemReindex::TSystemReindex(const DataRoot& root, QWidget* mainWindow)
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     helpButton_ = new QPushButton(QStringLiteral("Help"), this);
     helpButton_->setObjectName(QStringLiteral("HelpButton"));
-    whatsThisButton_ = new QToolButton(this);
-    whatsThisButton_->setObjectName(QStringLiteral("WhatsThisButton"));
-    whatsThisButton_->setText(QStringLiteral("?"));
+    whatsThisButton_ = makeWhatsThisButton(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -57,8 +55,6 @@ TSystemReindex::TSystemReindex(const DataRoot& root, QWidget* mainWindow)
     connect(reindexButton_, &QPushButton::clicked, this, &TSystemReindex::ReindexButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &TSystemReindex::reject);
     connect(helpButton_, &QPushButton::clicked, this, &TSystemReindex::HelpButtonClick);
-    connect(whatsThisButton_, &QToolButton::clicked, this,
-            [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 void TSystemReindex::showEvent(QShowEvent* event) {
