@@ -1,0 +1,65 @@
+#include "core/filter_commands.h"
+
+#include "core/address_query_form.h"
+#include "core/dialog_placement.h"
+#include "core/filter_file.h"
+#include "core/messages.h"
+#include "core/tag_all_records.h"
+#include "xbase/table.h"
+
+namespace vm {
+
+std::uint32_t setFilterCommand(AddressFilter& filter, xbase::Table& table,
+                               const QString& globalTagId, QWidget* mainWindow,
+                               const QueryFormRunner& run) {
+    const FilterQuery before = filter.query();
+    auto test = [&](const FilterQuery& values) {
+        filter.setQuery(values);
+        TAddressQueryForm::TestResult result;
+        result.count = filter.apply(table, globalTagId);
+        result.filtered = filter.isSet();
+        table.first();
+        return result;
+    };
+    TAddressQueryForm form(before, test, mainWindow);
+    centreDialog(&form, mainWindow);
+    const int result = run ? run(form) : form.exec();
+    filter.setQuery(result == QDialog::Accepted ? form.values() : before);
+    return filter.apply(table, globalTagId);
+}
+
+void clearFilterCommand(AddressFilter& filter, xbase::Table& table) {
+    filter.clear();
+    filter.apply(table, {});
+    table.first();
+}
+
+bool restoreFilterCommand(AddressFilter& filter, xbase::Table* table, const QString& globalTagId,
+                          const QString& chosen) {
+    const std::optional<FilterQuery> restored = restoreFilter(chosen);
+    if (!restored) return false;
+    filter.setQuery(*restored);
+    if (table) filter.apply(*table, globalTagId);
+    return true;
+}
+
+bool tagAllFilterMatches(xbase::Table& table, const QString& globalTagId, const CommandHooks& hooks,
+                         QWidget* mainWindow, const TagAllRunner& run) {
+    if (!ask(QStringLiteral("Tag all records matching filter?"), QStringLiteral("TAG ALL"))) {
+        return false;
+    }
+    {
+        CommandScope scope(&table, hooks);
+        TTagAllRecords dialog(table, globalTagId, mainWindow);
+        centreDialog(&dialog, mainWindow);
+        if (run) {
+            run(dialog);
+        } else {
+            dialog.exec();
+        }
+    }
+    table.first();
+    return true;
+}
+
+}  // namespace vm
