@@ -1,50 +1,51 @@
 #include "print/text_metrics.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 
 namespace vm::text_metrics {
 
 namespace {
 
-// A tiny image that claims the measuring resolution; font metrics taken
-// against it do not depend on the screen.
-const QPaintDevice& measuringDevice() {
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        const int dotsPerMeter = qRound(kMeasureDpi / 0.0254);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return device;
-}
+// Metrics are taken on a font one inch high (72 points) at kMeasureDpi and
+// scaled down: pixel sizes leave the screen's resolution out, and glyph
+// advances, which come back in whole pixels, lose nothing worth counting.
+struct ScaledMetrics {
+    QFontMetricsF metrics;
+    double inchesPerUnit;
+};
 
-QFontMetricsF metricsFor(const PrintFont& font) {
-    return QFontMetricsF(font.toQFont(), &measuringDevice());
+ScaledMetrics metricsFor(const PrintFont& font) {
+    QFont reference = font.toQFont();
+    reference.setPixelSize(static_cast<int>(kMeasureDpi));
+    const double points = font.pointSize > 0 ? font.pointSize : 1.0;
+    return {QFontMetricsF(reference), points / 72.0 / kMeasureDpi};
 }
 
 }  // namespace
 
 double width(const PrintFont& font, const QString& text) {
-    return metricsFor(font).horizontalAdvance(text) / kMeasureDpi;
+    const ScaledMetrics scaled = metricsFor(font);
+    return scaled.metrics.horizontalAdvance(text) * scaled.inchesPerUnit;
 }
 
 double ascent(const PrintFont& font) {
-    return metricsFor(font).ascent() / kMeasureDpi;
+    const ScaledMetrics scaled = metricsFor(font);
+    return scaled.metrics.ascent() * scaled.inchesPerUnit;
 }
 
 double descent(const PrintFont& font) {
-    return metricsFor(font).descent() / kMeasureDpi;
+    const ScaledMetrics scaled = metricsFor(font);
+    return scaled.metrics.descent() * scaled.inchesPerUnit;
 }
 
 double height(const PrintFont& font) {
-    const QFontMetricsF metrics = metricsFor(font);
-    return (metrics.ascent() + metrics.descent()) / kMeasureDpi;
+    const ScaledMetrics scaled = metricsFor(font);
+    return (scaled.metrics.ascent() + scaled.metrics.descent()) * scaled.inchesPerUnit;
 }
 
 double lineSpacing(const PrintFont& font) {
-    return metricsFor(font).lineSpacing() / kMeasureDpi;
+    const ScaledMetrics scaled = metricsFor(font);
+    return scaled.metrics.lineSpacing() * scaled.inchesPerUnit;
 }
 
 }  // namespace vm::text_metrics

@@ -7,10 +7,11 @@
 namespace vm {
 
 // Measures text in inches for a print font. Measured at a fixed resolution,
-// not the screen's, so every machine lays out a job the same way.
+// not the screen's, so every machine lays out a job the same way, and
+// scaled linearly with the point size.
 namespace text_metrics {
 
-// The resolution text is measured at.
+// The resolution text is measured at (on a one-inch em).
 constexpr double kMeasureDpi = 1200.0;
 
 double width(const PrintFont& font, const QString& text);
