@@ -7,6 +7,8 @@
 #include "core/address_file.h"
 #include "core/calculated_fields.h"
 #include "core/data_root.h"
+#include "core/filter_file.h"
+#include "core/filter_query.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/shortdate.h"
@@ -65,6 +67,23 @@ AddressOutcome rebuildAddressFile(xbase::Table& table, const xbase::ProgressFn& 
     if (!address_file::rebuild(table, packProgress, tagProgress)) {
         return failure(messages, "the address file could not be rebuilt");
     }
+    return {};
+}
+
+AddressOutcome filterFileQuery(const std::string& filterFile, std::string& query) {
+    FilterQuery values;
+    try {
+        values = readFilterFile(QString::fromStdString(filterFile));
+    } catch (const FilterFileError& e) {
+        return {false, e.what()};
+    }
+    QString id = Settings(dataRoot().settingsFile()).storedGlobalTagId();
+    // Without an id the program would make a new one, which no record holds.
+    if (id.isEmpty()) id = makeGlobalTagId(QDateTime::currentDateTime());
+    const std::optional<QString> expression = buildFilterExpression(values, id);
+    if (!expression) return {false, kUnquotableMessage};
+    if (expression->size() + 12 > kQueryLimit) return {false, kTooComplexMessage};
+    query = engineQuery(*expression).toStdString();
     return {};
 }
 

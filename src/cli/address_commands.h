@@ -23,6 +23,11 @@ AddressOutcome checkAddressFile(const std::string& path, std::ostream& out);
 AddressOutcome rebuildAddressFile(xbase::Table& table, const xbase::ProgressFn& packProgress,
                                   const xbase::ProgressFn& tagProgress);
 
+// The engine query of a filter file (.FLT) for an address file: the filter
+// expression, built with the global tag id of the settings file, joined with
+// "!ISDEL". A filter the main window would refuse is an error here.
+AddressOutcome filterFileQuery(const std::string& filterFile, std::string& query);
+
 // The calculated fields of the table's current record, by name, with the
 // global tag id of the settings file; nothing for another name.
 class CalculatedColumns {

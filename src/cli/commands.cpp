@@ -23,6 +23,8 @@ const char* const kUsage =
     "  list FILE.DBF [--fields F1,F2] [--query EXPR] [--deleted]\n"
     "                                records as CSV (UTF-8) on standard output\n"
     "  count FILE.DBF --query EXPR   number of records for which EXPR is true\n"
+    "  list|count FILE.DBF --filter FILE.FLT\n"
+    "                                the records of an address file a filter file selects\n"
     "  index FILE.DBF TAG EXPR       adds the index tag TAG with key EXPR, or replaces it\n"
     "  seek FILE.DBF --order TAG KEY [--exact] [--soft]\n"
     "                                the record number whose key matches KEY, or \"not found\"\n"
@@ -46,6 +48,7 @@ struct Options {
     std::string file;
     std::optional<std::string> fields;
     std::optional<std::string> query;
+    std::optional<std::string> filter;
     std::optional<std::string> order;
     bool deleted = false;
     bool exact = false;
@@ -73,6 +76,8 @@ Options parse(const std::vector<std::string>& args) {
             o.fields = value("--fields");
         } else if (a == "--query") {
             o.query = value("--query");
+        } else if (a == "--filter") {
+            o.filter = value("--filter");
         } else if (a == "--order") {
             o.order = value("--order");
         } else if (a == "--deleted") {
@@ -274,6 +279,18 @@ std::uint64_t count(xbase::Table& table, const Options& o) {
     return n;
 }
 
+// --filter: the filter file's engine query takes the place of --query.
+void useFilterFile(Options& o) {
+    if (o.command != "list" && o.command != "count") {
+        throw UsageError{"--filter applies to list and count only"};
+    }
+    if (o.query) throw UsageError{"--filter and --query cannot be given together"};
+    std::string query;
+    const AddressOutcome built = filterFileQuery(*o.filter, query);
+    if (!built.ok) throw UsageError{built.message};
+    o.query = query;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -288,7 +305,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (std::find(commands.begin(), commands.end(), o.command) == commands.end()) {
             throw UsageError{"unknown command " + o.command + " (try --help)"};
         }
-        if (o.command == "count" && !o.query) throw UsageError{"count needs --query EXPR"};
+        if (o.filter) useFilterFile(o);
+        if (o.command == "count" && !o.query) {
+            throw UsageError{"count needs --query EXPR or --filter FILE.FLT"};
+        }
         if (o.command == "create" || o.command == "check") {
             const AddressOutcome done =
                 o.command == "create" ? createAddressFile(o.file) : checkAddressFile(o.file, out);
