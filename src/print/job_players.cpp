@@ -121,6 +121,11 @@ QPageSize pageSizeOf(const PaperSetup& paper) {
     return QPageSize(paper.portraitInches, QPageSize::Inch, QString(), QPageSize::ExactMatch);
 }
 
+// A job on paper with no area cannot be put on any device.
+bool playable(const RecordedJob& job) {
+    return !job.aborted && !job.pages.empty() && job.pageWidth() > 0 && job.pageHeight() > 0;
+}
+
 QPageLayout::Orientation layoutOrientation(const PaperSetup& paper) {
     return paper.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                            : QPageLayout::Portrait;
@@ -144,7 +149,7 @@ void paintRecordedPage(QPainter& painter, const RecordedPage& page, double dpiX,
 }
 
 bool printJob(const RecordedJob& job, QPrinter& printer) {
-    if (job.aborted || job.pages.empty()) return false;
+    if (!playable(job)) return false;
     printer.setDocName(job.title);
     printer.setCopyCount(job.copies);
     printer.setFullPage(true);  // origin at the paper's corner, as recorded
@@ -163,7 +168,7 @@ bool printJob(const RecordedJob& job, QPrinter& printer) {
 }
 
 bool writeJobPdf(const RecordedJob& job, const QString& path) {
-    if (job.aborted || job.pages.empty()) return false;
+    if (!playable(job)) return false;
     // The default resolution is 1200 already; pinned, because positions are
     // scaled by it.
     constexpr int kPdfDpi = 1200;

@@ -317,6 +317,16 @@ TEST_F(PdfOutputTest, AbortedJobWritesNothing) {
     EXPECT_FALSE(QFile::exists(pdfPath));
 }
 
+TEST_F(PdfOutputTest, PaperWithoutAreaWritesNothing) {
+    for (const QSizeF size : {QSizeF(0, 11), QSizeF(8.5, -1)}) {
+        PrintJob job(PaperSetup::custom(size.width(), size.height()));
+        job.printAt(1, 1, "never");
+        EXPECT_FALSE(writeJobPdf(job.recording(), pdfPath));
+        EXPECT_FALSE(QFile::exists(pdfPath));
+        EXPECT_TRUE(renderJobPage(job.recording(), 1, 96).isNull());
+    }
+}
+
 TEST_F(PdfOutputTest, PrinterOutputUsesThePaperCorner) {
     PrintJob job(PaperSetup::standard(PaperKind::Legal, PageOrientation::Landscape));
     job.setFont(arial(14));
