@@ -20,8 +20,9 @@
 // page inside the margins unless set otherwise) gives the line cursor its
 // left edge, its first line and its bottom: newLine() returns to the section's
 // left edge, linesLeft() counts the lines that still fit above its bottom.
-// The cursor's y is a baseline; a line's box reaches lineHeight() above the
-// baseline's line bottom, which is lineDescent() below the baseline.
+// The cursor's y is a baseline; its line's box runs from lineAscent() above
+// it to lineDescent() below it, lineHeight() in all. Tab cells, their shading
+// and rules fill that box.
 //
 // abort() may be called from anywhere (a Cancel button): the job then ignores
 // every further operation, adds no pages and reports aborted().
