@@ -25,7 +25,10 @@ std::uint32_t setFilterCommand(AddressFilter& filter, xbase::Table& table,
     centreDialog(&form, mainWindow);
     const int result = run ? run(form) : form.exec();
     filter.setQuery(result == QDialog::Accepted ? form.values() : before);
-    return filter.apply(table, globalTagId);
+    const std::uint32_t count = filter.apply(table, globalTagId);
+    // The record shown before may not pass the new query.
+    table.first();
+    return count;
 }
 
 void clearFilterCommand(AddressFilter& filter, xbase::Table& table) {
@@ -39,7 +42,10 @@ bool restoreFilterCommand(AddressFilter& filter, xbase::Table* table, const QStr
     const std::optional<FilterQuery> restored = restoreFilter(chosen);
     if (!restored) return false;
     filter.setQuery(*restored);
-    if (table) filter.apply(*table, globalTagId);
+    if (table) {
+        filter.apply(*table, globalTagId);
+        table->first();
+    }
     return true;
 }
 

@@ -28,8 +28,8 @@ using TagAllRunner = std::function<int(TTagAllRecords&)>;
 
 // Set Filter (the window beeps instead while a record is being edited):
 // the dialog starts from the filter's values; Ok keeps its boxes, Cancel
-// puts the values from before back. The filter is applied either way.
-// Returns the number of matches, 0 when no filter remains.
+// puts the values from before back. The filter is applied either way and
+// the table goes to its first record. Returns the number of matches, 0 when no filter remains.
 std::uint32_t setFilterCommand(AddressFilter& filter, xbase::Table& table,
                                const QString& globalTagId, QWidget* mainWindow,
                                const QueryFormRunner& run = {});
@@ -38,7 +38,8 @@ std::uint32_t setFilterCommand(AddressFilter& filter, xbase::Table& table,
 void clearFilterCommand(AddressFilter& filter, xbase::Table& table);
 
 // Restore Filter with the file chosen in its dialog: the file's values
-// replace the filter's and are applied to the table when one is open.
+// replace the filter's and are applied to the table when one is open, which
+// goes to its first record.
 // False (and the filter unchanged) when the file is refused or unreadable.
 bool restoreFilterCommand(AddressFilter& filter, xbase::Table* table, const QString& globalTagId,
                           const QString& chosen);

@@ -94,6 +94,8 @@ TEST_F(QueryForm, OkKeepsTheBoxesAndCancelPutsTheValuesBack) {
                                }),
               1u);
     EXPECT_EQ(filter_.query(), before);
+    // Not the Jones the Test went to.
+    EXPECT_EQ(file_.table().getString("LNAME"), "Brown");
     EXPECT_EQ(file_.shown(), QStringList{"Brown"});
 
     EXPECT_EQ(setFilterCommand(filter_, file_.table(), {}, nullptr,
