@@ -1,0 +1,86 @@
+#pragma once
+// POSTNET and FIM barcodes as data: digits, bar patterns and bar rectangles
+// in inches. No drawing here; the layout objects hand the rectangles to the
+// print job or the screen.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm::layout {
+
+enum class TPostNetBarCodeType { pnbc5Digit, pnbc9Digit, pnbc11Digit };
+enum class TFIMBarCodeType { fimTypeA, fimTypeB, fimTypeC, fimTypeD };
+
+enum class Bar { Full, Half };
+
+// A filled rectangle in inches, left/top inclusive, right/bottom exclusive.
+struct BarRect {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+namespace postnet {
+
+inline constexpr double kBarWidth = 0.015;
+inline constexpr double kBarPitch = 0.046;
+inline constexpr double kFullBarHeight = 0.125;
+inline constexpr double kHalfBarHeight = 0.055;
+
+// The ZIP's digits when the text, blanks trimmed, is 5 digits, 9 digits or
+// 5 digits, a hyphen and 4 digits; nothing otherwise.
+std::optional<std::string> zipDigits(std::string_view zipText);
+
+// The two delivery-point digits from a street address: the last two digits of
+// the last number that is not part of a fraction or an ordinal; "99" for an
+// APO/FPO address or one without such a number.
+std::string deliveryPointDigits(std::string_view address);
+
+// The digit that brings the digit sum to a multiple of ten.
+char checkDigit(std::string_view digits);
+
+// The code's digits including the check digit, or nothing when the ZIP gives
+// no valid code. Only 5, 9 or 11 data digits are ever produced: the delivery
+// point is added only to a 9-digit ZIP.
+std::optional<std::string> codeDigits(std::string_view zipText, std::string_view address,
+                                      TPostNetBarCodeType type);
+
+// The bars of a code (digits with check digit): frame bar, five per digit, frame bar.
+std::vector<Bar> bars(std::string_view digitsWithCheck);
+
+// "F" for a full bar, "H" for a half bar.
+std::string barLetters(const std::vector<Bar>& bars);
+
+// The bars as rectangles with the top left of the code at (x0, y0) inches;
+// half bars sit on the same baseline as full bars.
+std::vector<BarRect> barRects(const std::vector<Bar>& bars, double x0, double y0);
+
+// Width and height of a code of `barCount` bars, in inches.
+double codeWidth(std::size_t barCount);
+
+}  // namespace postnet
+
+namespace fim {
+
+inline constexpr double kUnit = 1.0 / 32.0;
+inline constexpr int kPositions = 17;
+inline constexpr double kBarHeight = 0.5625;
+inline constexpr double kObjectSide = 0.625;
+
+// The positions 1..17 that carry a bar.
+std::vector<int> barPositions(TFIMBarCodeType type);
+
+// The 17 positions as '1' (bar) and '0' (blank).
+std::string pattern(TFIMBarCodeType type);
+
+std::vector<BarRect> barRects(TFIMBarCodeType type, double x0, double y0);
+
+// "A".."D" for a type; nothing for another letter.
+std::optional<TFIMBarCodeType> typeFromLetter(char letter);
+
+}  // namespace fim
+
+}  // namespace vm::layout

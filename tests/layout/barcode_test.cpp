@@ -1,0 +1,232 @@
+#include "layout/barcode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vm::layout {
+namespace {
+
+using Type = TPostNetBarCodeType;
+
+struct CodeCase {
+    const char* zip;
+    const char* address;
+    Type type;
+    const char* expected;  // digits with check digit; "" for no barcode
+};
+
+class PostNetCode : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(PostNetCode, DigitsWithCheckDigit) {
+    const CodeCase& c = GetParam();
+    const std::optional<std::string> code = postnet::codeDigits(c.zip, c.address, c.type);
+    EXPECT_EQ(code.value_or(""), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PostNetCode,
+    testing::Values(
+        // Digit sum 16: check digit 4.
+        CodeCase{"12346", "", Type::pnbc5Digit, "123464"},
+        // Hyphen dropped, digit sum 26: check digit 4.
+        CodeCase{"45402-1235", "", Type::pnbc9Digit, "4540212354"},
+        // Only the first five digits of a 9-digit ZIP.
+        CodeCase{"123456789", "", Type::pnbc5Digit, "123455"},
+        CodeCase{"45402-1235", "123 MAIN ST APT 4", Type::pnbc11Digit, "454021235040"},
+        CodeCase{"A1234", "", Type::pnbc9Digit, ""}, CodeCase{"", "", Type::pnbc11Digit, ""},
+        // A 5-digit ZIP keeps its 5-digit code under every type.
+        CodeCase{"45402", "123 MAIN ST", Type::pnbc11Digit, "454025"},
+        CodeCase{"45402", "", Type::pnbc9Digit, "454025"},
+        // Blanks around the ZIP are trimmed.
+        CodeCase{"  45402  ", "", Type::pnbc5Digit, "454025"},
+        CodeCase{"454021235 ", "", Type::pnbc9Digit, "4540212354"},
+        // Anything but 5, 9 or 5-4 digits gives no barcode.
+        CodeCase{"4540", "", Type::pnbc5Digit, ""}, CodeCase{"454021", "", Type::pnbc5Digit, ""},
+        CodeCase{"45402-123", "", Type::pnbc9Digit, ""},
+        CodeCase{"45402-12345", "", Type::pnbc9Digit, ""},
+        CodeCase{"4540212345", "", Type::pnbc9Digit, ""},
+        CodeCase{"45402 1235", "", Type::pnbc9Digit, ""},
+        CodeCase{"4540-21235", "", Type::pnbc9Digit, ""},
+        CodeCase{"45402-", "", Type::pnbc9Digit, ""}, CodeCase{"45402A", "", Type::pnbc5Digit, ""},
+        CodeCase{"99999-9999x", "", Type::pnbc9Digit, ""}));
+
+struct DeliveryCase {
+    const char* address;
+    const char* digits;
+};
+
+class DeliveryPoint : public testing::TestWithParam<DeliveryCase> {};
+
+TEST_P(DeliveryPoint, FromStreetAddress) {
+    EXPECT_EQ(postnet::deliveryPointDigits(GetParam().address), GetParam().digits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, DeliveryPoint,
+    testing::Values(DeliveryCase{"123 MAIN ST APT 4", "04"},  // the unit number wins
+                    DeliveryCase{"12 1/2 ELM", "12"},         // a fraction is skipped
+                    DeliveryCase{"123 42ND ST", "23"},        // an ordinal is skipped
+                    DeliveryCase{"PSC 1 BOX 2 APO", "99"}, DeliveryCase{"HC 4 FPO AE", "99"},
+                    DeliveryCase{"psc 1 box 2 apo", "99"}, DeliveryCase{"MAIN STREET", "99"},
+                    DeliveryCase{"", "99"}, DeliveryCase{"1234 ELM", "34"},
+                    DeliveryCase{"7 ELM", "07"}, DeliveryCase{"APT #4", "04"},
+                    DeliveryCase{"1 1ST AVE", "01"},
+                    // APO and FPO only as whole words.
+                    DeliveryCase{"318 APOLLO ST", "18"}, DeliveryCase{"55 CAPO DR", "55"},
+                    DeliveryCase{"9 FPOX RD", "09"}));
+
+TEST(PostNetBars, CountAndFramePerCodeLength) {
+    for (const auto& [digits, count] : std::vector<std::pair<std::string, std::size_t>>{
+             {"123455", 32}, {"4540212354", 52}, {"454021235040", 62}}) {
+        const std::vector<Bar> b = postnet::bars(digits);
+        EXPECT_EQ(b.size(), count) << digits;
+        EXPECT_EQ(b.front(), Bar::Full);
+        EXPECT_EQ(b.back(), Bar::Full);
+    }
+    // Every digit has two full and three half bars.
+    EXPECT_EQ(postnet::barLetters(postnet::bars("0123456789")),
+              "F"
+              "FFHHH"
+              "HHHFF"
+              "HHFHF"
+              "HHFFH"
+              "HFHHF"
+              "HFHFH"
+              "HFFHH"
+              "FHHHF"
+              "FHHFH"
+              "FHFHH"
+              "F");
+}
+
+TEST(PostNetBars, RectanglesInInches) {
+    const std::vector<BarRect> r = postnet::barRects(postnet::bars("123455"), 1.0, 2.0);
+    ASSERT_EQ(r.size(), 32u);
+    // Frame bar (full), then the first bar of "1", a half bar.
+    EXPECT_DOUBLE_EQ(r[0].left, 1.0);
+    EXPECT_DOUBLE_EQ(r[0].top, 2.0);
+    EXPECT_DOUBLE_EQ(r[0].right, 1.015);
+    EXPECT_DOUBLE_EQ(r[0].bottom, 2.125);
+    EXPECT_DOUBLE_EQ(r[1].left, 1.046);
+    EXPECT_DOUBLE_EQ(r[1].top, 2.070);
+    EXPECT_DOUBLE_EQ(r[1].bottom, 2.125);
+    EXPECT_DOUBLE_EQ(r[31].left, 1.0 + 31 * 0.046);
+    EXPECT_DOUBLE_EQ(postnet::codeWidth(32), 31 * 0.046 + 0.015);
+}
+
+TEST(FimBars, PositionsPerType) {
+    using F = TFIMBarCodeType;
+    EXPECT_EQ(fim::barPositions(F::fimTypeA), (std::vector<int>{1, 3, 9, 15, 17}));
+    EXPECT_EQ(fim::barPositions(F::fimTypeB), (std::vector<int>{1, 5, 7, 11, 13, 17}));
+    EXPECT_EQ(fim::barPositions(F::fimTypeC), (std::vector<int>{1, 3, 7, 11, 15, 17}));
+    EXPECT_EQ(fim::barPositions(F::fimTypeD), (std::vector<int>{1, 3, 5, 9, 13, 15, 17}));
+    const std::vector<BarRect> c = fim::barRects(F::fimTypeC, 0.5, 0.25);
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_DOUBLE_EQ(c[2].left, 0.5 + 6.0 / 32);
+    EXPECT_DOUBLE_EQ(c[2].right, 0.5 + 7.0 / 32);
+    EXPECT_DOUBLE_EQ(c[2].top, 0.25);
+    EXPECT_DOUBLE_EQ(c[2].bottom, 0.25 + 0.5625);
+}
+
+// zint as an independent reference. Its --dump prints each symbol's rows as
+// hexadecimal modules: a bar is one module followed by a blank one.
+class ZintReference : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("zint --version >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "zint is not installed";
+        }
+    }
+
+    // The rows zint dumps for each line of `inputs`, in one batch run.
+    std::vector<std::string> dumpRows(const char* symbology,
+                                      const std::vector<std::string>& inputs) {
+        const std::filesystem::path list =
+            std::filesystem::temp_directory_path() /
+            ("vm-zint-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
+        {
+            std::ofstream out(list);
+            for (const std::string& line : inputs) out << line << "\n";
+        }
+        const std::string command = std::string("zint -b ") + symbology + " --batch --dump -i " +
+                                    list.string() + " 2>/dev/null";
+        std::vector<std::string> rows;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            std::string row;
+            for (int ch; (ch = std::fgetc(pipe)) != EOF;) {
+                if (ch == '\n') {
+                    rows.push_back(row);
+                    row.clear();
+                } else if (ch != ' ') {
+                    row.push_back(static_cast<char>(ch));
+                }
+            }
+            ::pclose(pipe);
+        }
+        std::filesystem::remove(list);
+        return rows;
+    }
+
+    // The module at `index` of a dumped row.
+    static bool module(const std::string& hexRow, std::size_t index) {
+        const std::size_t nibble = index / 4;
+        if (nibble >= hexRow.size()) return false;
+        const int value = std::stoi(hexRow.substr(nibble, 1), nullptr, 16);
+        return (value >> (3 - index % 4)) & 1;
+    }
+};
+
+TEST_F(ZintReference, PostNetBarsMatchForRandomZips) {
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> house(1, 99999);
+    std::vector<std::string> zintInputs;
+    std::vector<std::string> ours;
+    const Type types[] = {Type::pnbc5Digit, Type::pnbc9Digit, Type::pnbc11Digit};
+    for (int i = 0; i < 3000; ++i) {
+        std::string zip;
+        for (int d = 0; d < 9; ++d) zip.push_back(static_cast<char>('0' + digit(random)));
+        if (i % 4 == 0) zip.insert(5, "-");
+        const std::string address = std::to_string(house(random)) + " MAIN ST";
+        const Type type = types[i % 3];
+        const std::optional<std::string> code = postnet::codeDigits(zip, address, type);
+        ASSERT_TRUE(code) << zip;
+        zintInputs.push_back(code->substr(0, code->size() - 1));  // zint adds its check digit
+        ours.push_back(postnet::barLetters(postnet::bars(*code)));
+    }
+    const std::vector<std::string> rows = dumpRows("POSTNET", zintInputs);
+    ASSERT_EQ(rows.size(), 2 * ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        // Top row: full bars only; bottom row: every bar.
+        const std::string& top = rows[2 * i];
+        const std::string& bottom = rows[2 * i + 1];
+        std::string theirs;
+        for (std::size_t bar = 0; 2 * bar < bottom.size() * 4; ++bar) {
+            if (!module(bottom, 2 * bar)) break;
+            theirs.push_back(module(top, 2 * bar) ? 'F' : 'H');
+        }
+        ASSERT_EQ(ours[i], theirs) << "input " << zintInputs[i];
+    }
+}
+
+TEST_F(ZintReference, FimBarsMatch) {
+    const std::vector<std::string> rows = dumpRows("FIM", {"A", "B", "C", "D"});
+    ASSERT_EQ(rows.size(), 4u);
+    const char letters[] = "ABCD";
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::string theirs;
+        for (std::size_t k = 0; k < fim::kPositions; ++k) {
+            theirs.push_back(module(rows[i], k) ? '1' : '0');
+        }
+        EXPECT_EQ(fim::pattern(*fim::typeFromLetter(letters[i])), theirs) << letters[i];
+    }
+}
+
+}  // namespace
+}  // namespace vm::layout
