@@ -1,0 +1,231 @@
+#include "picture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "layout_units.h"
+
+namespace vm {
+
+namespace {
+
+// Little-endian reads that refuse to pass the end of the data.
+class ByteReader {
+public:
+    explicit ByteReader(const QByteArray& data) : data_(data) {}
+    quint32 u32(qsizetype at) const { return qFromLittleEndian<quint32>(take<4>(at).data()); }
+    qint32 i32(qsizetype at) const { return qFromLittleEndian<qint32>(take<4>(at).data()); }
+    quint16 u16(qsizetype at) const { return qFromLittleEndian<quint16>(take<2>(at).data()); }
+    qint16 i16(qsizetype at) const { return qFromLittleEndian<qint16>(take<2>(at).data()); }
+
+private:
+    template <qsizetype N>
+    std::array<char, N> take(qsizetype at) const {
+        if (at < 0 || N > data_.size() || at > data_.size() - N) {
+            throw PictureError("picture data ends early");
+        }
+        std::array<char, N> bytes;
+        std::memcpy(bytes.data(), data_.constData() + at, N);
+        return bytes;
+    }
+    const QByteArray& data_;
+};
+
+void checkDimensions(qint64 width, qint64 height) {
+    if (width <= 0 || height <= 0) throw PictureError("picture has no size");
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+        throw PictureError("picture too large");
+    }
+}
+
+QImage decode(const QByteArray& data, const char* format) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAllocationLimit(int(kMaxPictureBytes / (1024 * 1024)));
+    QImage image = reader.read();
+    if (image.isNull()) throw PictureError("picture cannot be read");
+    return image;
+}
+
+bool isBmp(const QByteArray& d) {
+    return d.startsWith("BM");
+}
+bool isIco(const QByteArray& d) {
+    return d.size() >= 6 && d.startsWith(QByteArray("\0\0\1\0", 4));
+}
+
+bool isWmf(const QByteArray& d) {
+    return d.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) ||
+           d.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+           d.startsWith(QByteArray("\x02\x00\x09\x00", 4));
+}
+
+bool isEmf(const QByteArray& d) {
+    return d.size() >= 44 && d.startsWith(QByteArray("\x01\0\0\0", 4)) && d.mid(40, 4) == " EMF";
+}
+
+// The size a metafile asks for, in layout pixels.
+QSize metafileSize(const QByteArray& d) {
+    const ByteReader r(d);
+    if (isEmf(d)) {
+        // The frame in hundredths of a millimetre.
+        const qint64 w = qint64(r.i32(24)) - r.i32(16);
+        const qint64 h = qint64(r.i32(28)) - r.i32(20);
+        const auto px = [](qint64 v) {
+            return int(std::lround(v / 2540.0 * kLayoutPixelsPerInch));
+        };
+        if (w <= 0 || h <= 0) return {};
+        return {std::min(px(w), kMaxPictureSide), std::min(px(h), kMaxPictureSide)};
+    }
+    if (d.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4))) {
+        const int w = r.i16(10) - r.i16(6);
+        const int h = r.i16(12) - r.i16(8);
+        const int unitsPerInch = r.u16(14);
+        if (w <= 0 || h <= 0 || unitsPerInch == 0) return {};
+        return {int(std::lround(w * kLayoutPixelsPerInch / unitsPerInch)),
+                int(std::lround(h * kLayoutPixelsPerInch / unitsPerInch))};
+    }
+    return {};
+}
+
+void appendShortString(QByteArray& out, const QByteArray& text) {
+    out.append(char(text.size()));
+    out.append(text);
+}
+
+void appendU32(QByteArray& out, quint32 v) {
+    char bytes[4];
+    qToLittleEndian(v, bytes);
+    out.append(bytes, 4);
+}
+
+}  // namespace
+
+Picture Picture::bitmap(const QByteArray& d) {
+    const ByteReader r(d);
+    const quint32 headerSize = r.u32(14);
+    qint64 width = 0, height = 0;
+    if (headerSize == 12) {
+        width = r.u16(18);
+        height = r.u16(20);
+    } else if (headerSize >= 40 && headerSize <= 124) {
+        width = r.i32(18);
+        height = std::abs(qint64(r.i32(22)));
+    } else {
+        throw PictureError("unknown bitmap header");
+    }
+    const quint32 pixelOffset = r.u32(10);
+    if (pixelOffset >= quint64(d.size())) throw PictureError("bitmap has no pixels");
+    checkDimensions(width, height);
+    Picture p;
+    p.kind_ = Kind::Bitmap;
+    p.image_ = decode(d, "BMP");
+    p.size_ = p.image_.size();
+    p.bytes_ = d;
+    return p;
+}
+
+Picture Picture::icon(const QByteArray& d) {
+    const ByteReader r(d);
+    const int count = r.u16(4);
+    if (count == 0) throw PictureError("icon has no images");
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = 6 + qsizetype(i) * 16;
+        const quint32 bytes = r.u32(entry + 8);
+        const quint32 offset = r.u32(entry + 12);
+        if (bytes == 0 || offset < quint32(entry) || quint64(offset) + bytes > quint64(d.size())) {
+            throw PictureError("icon image lies outside the file");
+        }
+    }
+    Picture p;
+    p.kind_ = Kind::Icon;
+    p.image_ = decode(d, "ICO");
+    checkDimensions(p.image_.width(), p.image_.height());
+    p.size_ = p.image_.size();
+    p.bytes_ = d;
+    return p;
+}
+
+Picture Picture::metafile(const QByteArray& d) {
+    if (d.size() > kMaxPictureBytes) throw PictureError("picture too large");
+    const ByteReader r(d);
+    if (isEmf(d)) {
+        const quint32 total = r.u32(48);
+        if (total > quint64(d.size())) throw PictureError("metafile ends early");
+    }
+    Picture p;
+    p.kind_ = Kind::Metafile;
+    p.size_ = metafileSize(d);
+    p.bytes_ = d;
+    return p;
+}
+
+Picture Picture::fromFileData(const QByteArray& d) {
+    if (d.size() > kMaxPictureBytes) throw PictureError("picture too large");
+    if (isBmp(d)) return bitmap(d);
+    if (isIco(d)) return icon(d);
+    if (isWmf(d) || isEmf(d)) return metafile(d);
+    throw PictureError("not a bitmap, icon or metafile");
+}
+
+Picture Picture::fromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw PictureError("picture file cannot be opened");
+    if (file.size() > kMaxPictureBytes) throw PictureError("picture too large");
+    return fromFileData(file.readAll());
+}
+
+QByteArray Picture::streamData() const {
+    QByteArray out;
+    switch (kind_) {
+        case Kind::Bitmap:
+            appendShortString(out, "TBitmap");
+            appendU32(out, quint32(bytes_.size()));
+            out.append(bytes_);
+            break;
+        case Kind::Metafile:
+            appendShortString(out, "TMetafile");
+            appendU32(out, quint32(bytes_.size()));
+            out.append(bytes_);
+            break;
+        case Kind::Icon:
+            appendShortString(out, "TIcon");
+            out.append(bytes_);
+            break;
+        case Kind::None:
+            break;
+    }
+    return out;
+}
+
+Picture Picture::fromStreamData(const QByteArray& d) {
+    if (d.isEmpty()) return {};
+    const int nameLength = uchar(d.at(0));
+    if (1 + nameLength > d.size()) throw PictureError("stored picture ends early");
+    const QByteArray className = d.mid(1, nameLength);
+    const QByteArray rest = d.mid(1 + nameLength);
+    if (className == "TIcon") return icon(rest);
+    if (className != "TBitmap" && className != "TMetafile") {
+        throw PictureError("unknown picture class");
+    }
+    const ByteReader r(rest);
+    const quint32 length = r.u32(0);
+    if (length > quint64(rest.size()) - 4) throw PictureError("stored picture ends early");
+    const QByteArray bytes = rest.mid(4, length);
+    if (bytes.isEmpty()) return {};
+    if (className == "TBitmap") {
+        if (!isBmp(bytes)) throw PictureError("stored bitmap is no bitmap");
+        return bitmap(bytes);
+    }
+    if (!isWmf(bytes) && !isEmf(bytes)) throw PictureError("stored metafile is no metafile");
+    return metafile(bytes);
+}
+
+}  // namespace vm

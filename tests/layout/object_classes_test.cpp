@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "layout/address_label.h"
+#include "layout/graphic_control.h"
+#include "layout/object_registry.h"
+#include "layout/single_labels.h"
+#include "test_host.h"
+
+namespace vm {
+namespace {
+
+const QStringList kOwnClasses = {
+    "TGPLabel",         "TGPDLabel",         "TGCounterLabel",
+    "TGSymbolLabel",    "TGDateTimeLabel",   "TGPageNumberLabel",
+    "TGMultiLineLabel", "TGDMultiLineLabel", "TGDMultiLineAddressLabel",
+    "TGLabelShapes",    "Trpshapes",         "TGLineShape",
+    "TGImage"};
+
+class EveryClass : public ::testing::TestWithParam<QString> {};
+
+TEST_P(EveryClass, IsCreatedByNameUnderThatName) {
+    auto object = layoutObjectRegistry().create(GetParam());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->className(), GetParam());
+}
+
+// A filer relies on three things: the common properties come first in their
+// order, every getter answers a value of the declared kind, and a new object
+// holds each declared default.
+TEST_P(EveryClass, DescribesItsPropertiesBaseFirstWithTheirDefaults) {
+    auto object = layoutObjectRegistry().create(GetParam());
+    const PropertyList& list = object->properties();
+    const QStringList common = {"Tag",    "Left", "Top",    "Width",       "Height",
+                                "Cursor", "Hint", "Locked", "Unselectable"};
+    ASSERT_GT(list.size(), std::size_t(common.size()));
+    for (int i = 0; i < common.size(); ++i) EXPECT_EQ(list[i].name, common[i]);
+    QStringList seen;
+    for (const PropertyDescription& p : list) {
+        EXPECT_FALSE(seen.contains(p.name)) << "twice: " << p.name.toStdString();
+        seen << p.name;
+        const QVariant value = p.get(*object);
+        if (p.rule == StoreRule::WhenNotDefault) {
+            EXPECT_EQ(value, p.defaultValue) << p.name.toStdString();
+        }
+        if (p.kind == PropertyKind::Enumeration) {
+            EXPECT_TRUE(p.identifiers.contains(value.toString())) << p.name.toStdString();
+        }
+    }
+}
+
+// Writing each property's value back through its setter changes nothing.
+TEST_P(EveryClass, SettersAcceptWhatGettersAnswer) {
+    auto object = layoutObjectRegistry().create(GetParam());
+    object->setBounds(10, 20, 150, 40);
+    for (const PropertyDescription& p : object->properties()) {
+        const QVariant before = p.get(*object);
+        p.set(*object, before);
+        EXPECT_EQ(p.get(*object), before) << p.name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, EveryClass,
+                         ::testing::ValuesIn(kOwnClasses.begin(), kOwnClasses.end()),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+TEST(ObjectRegistry, UnknownClassGivesNothingAndSubsetsKeepOnlyTheirKinds) {
+    EXPECT_EQ(layoutObjectRegistry().create("TGNoSuchThing"), nullptr);
+    const ObjectRegistry label = layoutObjectRegistry().subset({"TGPLabel", "TGImage"});
+    EXPECT_EQ(label.classNames(), QStringList({"TGPLabel", "TGImage"}));
+    EXPECT_FALSE(label.contains("Trpshapes"));
+}
+
+TEST(Properties, SettersRefuseValuesOfTheWrongKind) {
+    TGPLabel label;
+    const PropertyList& list = label.properties();
+    EXPECT_THROW(findProperty(list, "Alignment")->set(label, QString("taSideways")), PropertyError);
+    EXPECT_THROW(findProperty(list, "Left")->set(label, QString("ten")), PropertyError);
+    EXPECT_THROW(findProperty(list, "Transparent")->set(label, 1), PropertyError);
+    EXPECT_THROW(findProperty(list, "Font.Style")->set(label, QStringList{"fsWavy"}),
+                 PropertyError);
+    findProperty(list, "Alignment")->set(label, QString("taCenter"));
+    EXPECT_EQ(label.alignment(), TAlignment::taCenter);
+}
+
+TEST(Properties, FontHeightCarriesThePointSize) {
+    TGPLabel label;
+    const PropertyDescription* height = findProperty(label.properties(), "Font.Height");
+    EXPECT_EQ(height->get(label).toInt(), -13);  // 10 points at 96 pixels per inch
+    height->set(label, -32);
+    EXPECT_EQ(label.font().size, 24);
+}
+
+TEST(Properties, SettingTheStartingNumberRestartsTheCounter) {
+    TGCounterLabel counter;
+    counter.nextRecord();
+    findProperty(counter.properties(), "Startingnumber")->set(counter, 1000);
+    EXPECT_EQ(counter.currentValue(), 1000);
+}
+
+// -- Common menu ----------------------------------------------------------------
+
+TEST(ObjectMenu, CommonEntriesInOrderThenTheKindsOwn) {
+    TGPLabel label;
+    label.buildObjectMenu();
+    EXPECT_EQ(label.objectMenu()->captions(), QStringList({"Bring To Front",
+                                                           "Send To Back",
+                                                           "Cut",
+                                                           "Copy",
+                                                           "Delete",
+                                                           "Clone",
+                                                           "-",
+                                                           "Locked",
+                                                           "Unselectable",
+                                                           "-",
+                                                           "Center Vertically",
+                                                           "Center Horizontally",
+                                                           "-",
+                                                           "Font",
+                                                           "3D Effects",
+                                                           "Alignment",
+                                                           "Background Color",
+                                                           "Transparent",
+                                                           "-",
+                                                           "Text",
+                                                           "-",
+                                                           "Rotation"}));
+}
+
+TEST(ObjectMenu, EntriesActOnTheObjectAndTickItsState) {
+    test::TestHost host;
+    host.size = {300, 200};
+    TGPLabel label;
+    label.setHost(&host);
+    label.setBounds(5, 5, 142, 33);
+    label.buildObjectMenu();
+    ObjectMenu& menu = *label.objectMenu();
+
+    menu.find("Locked")->trigger();
+    EXPECT_TRUE(label.locked());
+    menu.find("Center Horizontally")->trigger();
+    EXPECT_EQ(label.left(), 150 - 71);
+    menu.find("Center Vertically")->trigger();
+    EXPECT_EQ(label.top(), 100 - 16);
+    menu.find("Rotation/180 Degrees")->trigger();
+    EXPECT_EQ(label.angle(), 180);
+
+    host.answers.color = 0x0000FF;
+    menu.find("Background Color")->trigger();
+    EXPECT_EQ(label.backColor(), 0x0000FF);
+    EXPECT_FALSE(label.transparent());
+
+    label.menuOpening();
+    EXPECT_TRUE(menu.find("Locked")->isChecked());
+    EXPECT_FALSE(menu.find("Transparent")->isChecked());
+    EXPECT_TRUE(menu.find("Rotation/180 Degrees")->isChecked());
+    EXPECT_FALSE(menu.find("Rotation/No Rotation")->isChecked());
+    EXPECT_TRUE(menu.find("Alignment/Left")->isChecked());
+    EXPECT_GT(host.changes, 3);
+}
+
+TEST(ObjectMenu, PrintingSendsNoChangeNotification) {
+    test::TestHost host;
+    host.isPrinting = true;
+    TGPLabel label;
+    label.setHost(&host);
+    label.setBounds(1, 2, 3, 4);
+    EXPECT_EQ(host.changes, 0);
+}
+
+TEST(ObjectMenu, TextEntryReplacesTheCaptionAndFitsTheBox) {
+    test::TestHost host;
+    TGPLabel label;
+    label.setHost(&host);
+    label.buildObjectMenu();
+    label.setBounds(0, 0, 20, 20);
+    host.answers.text = "A much longer caption than before";
+    label.objectMenu()->find("Text")->trigger();
+    EXPECT_EQ(label.caption(), "A much longer caption than before");
+    EXPECT_GT(label.width(), 150);
+}
+
+TEST(ObjectMenu, AddressLayoutDialogSetsTheSwitchesAndRefreshes) {
+    test::TestHost host;
+    TGDMultiLineAddressLabel label;
+    label.setHost(&host);
+    label.buildObjectMenu();
+    AddressLayoutSettings s;
+    s.usePhone = true;
+    s.zipOptions = int(TZipFormatOptions::zoBeforeCountry);
+    host.answers.address = s;
+    label.objectMenu()->find("Address Layout")->trigger();
+    EXPECT_TRUE(label.usePhone());
+    EXPECT_EQ(label.zipOptions(), TZipFormatOptions::zoBeforeCountry);
+    EXPECT_EQ(host.refreshes, 1);
+}
+
+}  // namespace
+}  // namespace vm
