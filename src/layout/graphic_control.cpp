@@ -1,6 +1,7 @@
 #include "graphic_control.h"
 
 #include <QPainter>
+#include <vector>
 
 #include "layout_units.h"
 
@@ -27,6 +28,11 @@ const PropertyList& TGGraphicControl::properties() const {
                      &T::setUnselectable)
             .list();
     return list;
+}
+
+void TGGraphicControl::setUnselectable(bool on) {
+    unselectable_ = on;
+    if (on && host_) host_->deselect(*this);
 }
 
 void TGGraphicControl::setBounds(int left, int top, int width, int height) {
@@ -81,14 +87,20 @@ void TGGraphicControl::repaint() {
 
 void TGGraphicControl::paintSelection(QPainter& painter) {
     if (!host_ || !host_->isSelected(*this)) return;
-    // Corner marks outside the box, grown by 2 pixels on every side.
+    // 5 x 5 marks at the corners of the box grown by 2 pixels, and on the
+    // sides too when this is the only object selected.
+    const bool alone = host_->selectionCount() <= 1;
     const QRect r(-2, -2, width() + 4, height() + 4);
+    std::vector<QPoint> marks = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+    if (alone) {
+        const QPoint c = r.center();
+        marks.insert(marks.end(), {QPoint(c.x(), r.top()), QPoint(c.x(), r.bottom()),
+                                   QPoint(r.left(), c.y()), QPoint(r.right(), c.y())});
+    }
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
-        painter.drawRect(p.x() - 2, p.y() - 2, 5, 5);
-    }
+    painter.setBrush(alone ? colorFromStored(0) : colorFromStored(8421504));
+    for (const QPoint& p : marks) painter.drawRect(p.x() - 2, p.y() - 2, 5, 5);
     painter.restore();
 }
 
@@ -150,7 +162,7 @@ void TGGraphicControl::addCommonEntries(ObjectMenu& m) {
         notifyChanged();
     });
     m.addAction("Unselectable", [this] {
-        unselectable_ = true;
+        setUnselectable(true);
         notifyChanged();
     });
     m.addSeparator();

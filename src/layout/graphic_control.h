@@ -49,7 +49,7 @@ public:
     bool locked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
     bool unselectable() const { return unselectable_; }
-    void setUnselectable(bool on) { unselectable_ = on; }
+    void setUnselectable(bool on);
 
     QRect bounds() const { return bounds_; }
     void setBounds(int left, int top, int width, int height);

@@ -92,6 +92,9 @@ public:
     virtual const RecordSource* records() const { return nullptr; }
     virtual QSize surfaceSize() const { return {}; }
     virtual bool isSelected(const TGGraphicControl&) const { return false; }
+    virtual int selectionCount() const { return 0; }
+    // The object no longer takes part in the selection (marked unselectable).
+    virtual void deselect(TGGraphicControl&) {}
 
     // The change notification (only called while not printing).
     virtual void layoutChanged(TGGraphicControl&) {}

@@ -128,6 +128,10 @@ TEST_F(LayoutOnPaper, TextLandsAtItsPlaceInInches) {
     auto& right = add<TGMultiLineLabel>(0, 288, 190, 20);
     right.setItems({"Righty"});
     right.setAlignment(TAlignment::taRightJustify);
+    auto& turned = add<TGPLabel>(480, 0, 142, 33);
+    turned.setCaption("Upward");
+    turned.setAngle(90);
+    const TextGeometry upward = turned.geometry();
 
     const std::vector<Word> words = wordsOf(print());
     struct Expect {
@@ -148,6 +152,13 @@ TEST_F(LayoutOnPaper, TextLandsAtItsPlaceInInches) {
         EXPECT_NEAR(w->left, e.left, kTolerance) << e.text;
         EXPECT_NEAR(w->top, e.top, kTolerance) << e.text;
     }
+    // Turned to 90 degrees the text runs upwards from the bottom of its box.
+    const Word* up = find(words, "Upward");
+    ASSERT_NE(up, nullptr);
+    EXPECT_NEAR(up->left, inchX(480 + upward.mainRect.left), kTolerance);
+    EXPECT_NEAR(up->bottom, inchY(upward.mainRect.bottom), kTolerance);
+    EXPECT_GT(up->bottom - up->top, up->right - up->left);
+
     // Right-aligned: one pixel clear of the box's right edge.
     const Word* r = find(words, "Righty");
     ASSERT_NE(r, nullptr);

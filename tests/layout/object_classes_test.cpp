@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "layout/address_label.h"
 #include "layout/graphic_control.h"
+#include "layout/line_shape.h"
 #include "layout/object_registry.h"
 #include "layout/single_labels.h"
 #include "test_host.h"
@@ -156,6 +160,42 @@ TEST(ObjectMenu, EntriesActOnTheObjectAndTickItsState) {
     EXPECT_FALSE(menu.find("Rotation/No Rotation")->isChecked());
     EXPECT_TRUE(menu.find("Alignment/Left")->isChecked());
     EXPECT_GT(host.changes, 3);
+}
+
+TEST(ObjectMenu, UnselectableLeavesTheSelection) {
+    test::TestHost host;
+    TGPLabel label;
+    label.setHost(&host);
+    label.buildObjectMenu();
+    label.objectMenu()->find("Unselectable")->trigger();
+    EXPECT_TRUE(label.unselectable());
+    EXPECT_EQ(host.deselected, 1);
+}
+
+// Marks at the corners of the box grown by 2 pixels; on the sides too when the
+// object is selected alone, and grey when several are selected.
+TEST(SelectionMarks, CornersAlwaysSidesOnlyWhenAlone) {
+    test::TestHost host;
+    host.selected = true;
+    TGLineShape line;  // a line with no pen draws nothing but the marks
+    line.setHost(&host);
+    line.setPen(LayoutPen{.width = 0});
+    line.setBounds(20, 20, 40, 30);
+    auto draw = [&](int selection) {
+        host.selection = selection;
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        line.paintAt(painter);
+        return image;
+    };
+    const QPoint corner(20 - 2, 20 - 2), side(20 + 20, 20 - 2);
+    const QImage alone = draw(1);
+    EXPECT_EQ(alone.pixelColor(corner), QColor(Qt::black));
+    EXPECT_EQ(alone.pixelColor(side), QColor(Qt::black));
+    const QImage several = draw(2);
+    EXPECT_EQ(several.pixelColor(corner), QColor(128, 128, 128));
+    EXPECT_EQ(several.pixelColor(side), QColor(Qt::white));
 }
 
 TEST(ObjectMenu, PrintingSendsNoChangeNotification) {

@@ -44,6 +44,9 @@ public:
     bool showValues = true;
     const RecordSource* record = nullptr;
     QSize size{300, 200};
+    bool selected = false;
+    int selection = 0;
+    int deselected = 0;
     int changes = 0;
     int refreshes = 0;
     TestDialogs answers;
@@ -52,6 +55,9 @@ public:
     bool displayDataValues() const override { return showValues; }
     const RecordSource* records() const override { return record; }
     QSize surfaceSize() const override { return size; }
+    bool isSelected(const TGGraphicControl&) const override { return selected; }
+    int selectionCount() const override { return selection; }
+    void deselect(TGGraphicControl&) override { ++deselected; }
     void layoutChanged(TGGraphicControl&) override { ++changes; }
     void refreshData() override { ++refreshes; }
     LayoutDialogs& dialogs() override { return answers; }
