@@ -7,6 +7,7 @@
 
 #include "cli/address_commands.h"
 #include "cli/csv_writer.h"
+#include "cli/layout_commands.h"
 #include "core/address_file.h"
 #include "xbase/expression.h"
 #include "xbase/field_value.h"
@@ -295,9 +296,10 @@ void useFilterFile(Options& o) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out << kUsage;
+        out << kUsage << "\nLayouts and barcodes:\n" << kLayoutUsage;
         return args.empty() ? 1 : 0;
     }
+    if (auto status = runLayoutCommand(args, out, err)) return *status;
     try {
         Options o = parse(args);
         static const std::vector<std::string> commands = {"info", "list",    "count",  "index",

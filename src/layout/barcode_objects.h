@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vm {
+
+class ObjectRegistry;
+
+// Adds TGPostNetBarCode and TGFIMBarCode to a registry.
+void registerBarcodeLayoutClasses(ObjectRegistry& registry);
+
+}  // namespace vm
