@@ -42,8 +42,8 @@ QString fromFileText(const std::string& bytes) {
     return QString::fromStdString(fileCodePage().toUtf8(bytes));
 }
 
-// Stored but without meaning here: the character set follows the font name,
-// and the pitch follows the font.
+// Font parts a class may leave undescribed: the character set follows the
+// font name, and so does the pitch.
 bool isIgnoredProperty(const std::string& name) {
     return name == "Font.Charset" || name == "Font.Pitch";
 }
@@ -158,10 +158,10 @@ QVariant fromStreamValue(const PropertyDescription& d, const StreamValue& v, con
 }
 
 void assignProperty(TGGraphicControl& object, const StreamProperty& p) {
-    if (isIgnoredProperty(p.name)) return;
     const QString name = QString::fromStdString(p.name);
     const QString where = object.className() + "." + name;
     const PropertyDescription* d = findProperty(object.properties(), name);
+    if (!d && isIgnoredProperty(p.name)) return;
     if (!d) throw LayoutFilerError(("unknown property " + where).toStdString());
     try {
         d->set(object, fromStreamValue(*d, p.value, where));
