@@ -164,7 +164,9 @@ TEST(AddressLabel, PrintsEveryLineOfAnAddressLongerThanItsBox) {
         if (!text) continue;
         ASSERT_TRUE(text->clip.has_value());
         EXPECT_GT(text->clip->height(), 0.1) << "clipped away: " << text->text.toStdString();
-        if (lastY >= 0) EXPECT_GT(text->at.y(), lastY + 0.1);
+        if (lastY >= 0) {
+            EXPECT_GT(text->at.y(), lastY + 0.1);
+        }
         lastY = text->at.y();
     }
 }

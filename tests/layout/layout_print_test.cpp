@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "layout/address_label.h"
 #include "layout/image_object.h"
@@ -128,6 +131,15 @@ TEST_F(LayoutOnPaper, TextLandsAtItsPlaceInInches) {
     auto& right = add<TGMultiLineLabel>(0, 288, 190, 20);
     right.setItems({"Righty"});
     right.setAlignment(TAlignment::taRightJustify);
+    TGDateTimeLabel::setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7)); });
+    auto& date = add<TGDateTimeLabel>(0, 384, 200, 33);
+    const QString dateWord = date.dateTimeText(QDateTime(QDate(2024, 3, 5), QTime(14, 7)))
+                                 .split(' ', Qt::SkipEmptyParts)
+                                 .first();
+    record_.set("MEMO", "Memorandum\r\nsecond");
+    auto& memo = add<TGDMultiLineLabel>(288, 384, 190, 40);
+    memo.setDataFieldName("MEMO");
+    memo.setDataFieldDescript("MEMO");
     auto& turned = add<TGPLabel>(480, 0, 142, 33);
     turned.setCaption("Upward");
     turned.setAngle(90);
@@ -152,6 +164,12 @@ TEST_F(LayoutOnPaper, TextLandsAtItsPlaceInInches) {
         EXPECT_NEAR(w->left, e.left, kTolerance) << e.text;
         EXPECT_NEAR(w->top, e.top, kTolerance) << e.text;
     }
+    const Word* dateText = find(words, dateWord);
+    ASSERT_NE(dateText, nullptr) << dateWord.toStdString();
+    EXPECT_NEAR(dateText->left, inchX(0), kTolerance);
+    EXPECT_NEAR(dateText->top, inchY(384), kTolerance);
+    TGDateTimeLabel::setClock(nullptr);
+
     // Turned to 90 degrees the text runs upwards from the bottom of its box.
     const Word* up = find(words, "Upward");
     ASSERT_NE(up, nullptr);
@@ -174,6 +192,18 @@ TEST_F(LayoutOnPaper, BoxesAndLinesLandAtTheirPlaceInInches) {
     auto& line = add<TGLineShape>(96, 240, 192, 10);  // 2 inches long
     line.setPen(pen);
 
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "BMP");
+    auto& image = add<TGImage>(384, 96, 48, 96);  // 0.5 x 1 inch
+    image.setStretch(false);
+    image.setPicture(Picture::fromFileData(bmp));
+    add<Trpshapes>(480, 96, 96, 96).setShape(TShapeType::stEllipse);
+    add<TGSymbolLabel>(0, 0, 40, 40).setCaption(QString(QChar(0x28)));  // the telephone
+
     const QImage page = render(print(), dir_.path());
     ASSERT_FALSE(page.isNull());
     const double left = inchX(96), top = inchY(96), right = inchX(192), bottom = inchY(144);
@@ -195,6 +225,29 @@ TEST_F(LayoutOnPaper, BoxesAndLinesLandAtTheirPlaceInInches) {
     EXPECT_TRUE(dark(page, inchX(288) - 0.02, y));
     EXPECT_FALSE(dark(page, inchX(288) + 3 * kTolerance, y));
     EXPECT_FALSE(dark(page, inchX(200), y + 3 * kTolerance));
+
+    // On paper a picture fills its box whatever Stretch says.
+    auto redAt = [&](double x, double y) {
+        const QColor c = page.pixelColor(int(x * 200), int(y * 200));
+        return c.red() > 200 && c.green() < 80;
+    };
+    EXPECT_TRUE(redAt(inchX(384) + kTolerance, inchY(96) + kTolerance));
+    EXPECT_TRUE(redAt(inchX(432) - kTolerance, inchY(192) - kTolerance));
+    EXPECT_FALSE(redAt(inchX(432) + 2 * kTolerance, inchY(150)));
+    EXPECT_FALSE(redAt(inchX(400), inchY(192) + 2 * kTolerance));
+
+    // A symbol font this machine lacks prints its symbol through another font.
+    bool symbolInk = false;
+    for (double x = inchX(0); x < inchX(30); x += 0.01) {
+        for (double y = inchY(0); y < inchY(30); y += 0.01) symbolInk |= dark(page, x, y);
+    }
+    EXPECT_TRUE(symbolInk);
+
+    // The ellipse touches the middle of each side of its box, not the corners.
+    EXPECT_TRUE(dark(page, inchX(528), inchY(96)));
+    EXPECT_TRUE(dark(page, inchX(480), inchY(144)));
+    EXPECT_TRUE(dark(page, inchX(576), inchY(144)));
+    EXPECT_FALSE(dark(page, inchX(480) + 2 * kTolerance, inchY(96) + 2 * kTolerance));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -7,6 +9,7 @@
 #include "layout/multi_line_labels.h"
 #include "layout/shapes.h"
 #include "layout/single_labels.h"
+#include "layout/symbol_font.h"
 
 namespace vm {
 namespace {
@@ -105,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScreenZoom,
                                                         return s;
                                                     }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The mapped symbols have glyphs in the font they are drawn with (a letter of
+// another script may come from the system's font fallback).
+TEST(SymbolFont, FallbackFontHoldsEveryMappedSymbol) {
+    const QFontMetrics fm{QFont(symbolFallbackFamily())};
+    ASSERT_EQ(QFontInfo(QFont(symbolFallbackFamily())).family(), symbolFallbackFamily())
+        << "font package missing";
+    QStringList missing;
+    for (int code = 0x21; code <= 0xFF; ++code) {
+        const QString text = symbolText("Wingdings", code);
+        if (!fm.inFontUcs4(text.toUcs4().front())) missing << QString::number(code, 16);
+    }
+    EXPECT_LE(missing.size(), 2) << missing.join(' ').toStdString();
+    EXPECT_EQ(symbolText("Wingdings", 0x28), QString::fromUcs4(U"\U0001F57F"));
+    EXPECT_EQ(symbolText("Arial", 0x28), "(");
+}
 
 TEST(ScreenDrawing, SymbolFontWithoutTheFontStillDrawsItsSymbol) {
     TGSymbolLabel symbol;
