@@ -29,7 +29,7 @@ inline std::string bytesFrom(std::string_view text) {
 // A fixed-text object at (10, 20), 142 x 33, caption "Text", default font.
 inline const char* const kFixedTextLayout = R"(
     01
-    "TPF0" 08 "TGPLabel" 08 "Special1"
+    "TPF0" 08 "TGPLabel" 08 "Greeting"
     04 "Left" 02 0A
     03 "Top" 02 14
     05 "Width" 03 8E 00

@@ -16,7 +16,7 @@ namespace {
 ObjectRecord fixedTextObject() {
     using V = StreamValue;
     return {"TGPLabel",
-            "Special1",
+            "Greeting",
             {{"Left", V::ofInteger(10)},
              {"Top", V::ofInteger(20)},
              {"Width", V::ofInteger(142)},

@@ -115,7 +115,7 @@ TEST_F(ObjectFiler, EveryClassReadsBackWhatItWrote) {
 
 TEST_F(ObjectFiler, FixedTextWritesTheBytesOfTheStoredExample) {
     TGPLabel label;
-    label.setName("Special1");
+    label.setName("Greeting");
     label.setBounds(10, 20, 142, 33);
     EXPECT_EQ(written({&label}), bytesFrom(layout::kFixedTextLayout));
     const auto objects = read(bytesFrom(layout::kFixedTextLayout));
@@ -211,8 +211,8 @@ TEST_F(ObjectFiler, ClassesOutsideTheSurfacesSetAreRefused) {
 
 TEST_F(ObjectFiler, ObjectsGetTheFirstFreeComponentNames) {
     TGPLabel a, b;
-    a.setName("Special1");
-    b.setName("Special2");
+    a.setName("Greeting");
+    b.setName("Farewell");
     const std::string bytes = written({&a, &b});
     const auto objects = read(bytes, [](const QString& name) {
         return name == "Component0" || name == "Component1" || name == "Component3";
