@@ -7,6 +7,7 @@
 #include "layout/layout_units.h"
 #include "layout/multi_line_labels.h"
 #include "layout/text_wrap.h"
+#include "print/print_job.h"
 #include "test_host.h"
 
 namespace vm {
@@ -118,6 +119,28 @@ TEST(MultiLineLabel, ABlankLineGetsThePlaceholderBelowItOnScreen) {
     }
     EXPECT_GT(inkedRows(blank), 0);
     EXPECT_EQ(blank, placeholder);
+}
+
+// A text block prints only the lines that start inside its box; the last one
+// that starts inside is cut off at the box's bottom.
+TEST(MultiLineLabel, OnPaperLinesBelowTheBoxAreNotPrinted) {
+    TGMultiLineLabel label;
+    label.setItems({"one", "two", "three", "four"});
+    label.setBounds(0, 0, 190, 40);  // 0.417 inch: two lines and a half
+    PrintJob job;
+    label.printObject(job, 0, 0);
+    std::vector<QRectF> clips;
+    for (const DrawOp& op : job.page(1).ops) {
+        if (const auto* text = std::get_if<TextOp>(&op)) clips.push_back(*text->clip);
+    }
+    ASSERT_EQ(job.page(1).texts(), (std::vector<QString>{"one", "two", "three"}));
+    EXPECT_NEAR(clips[2].bottom(), 40 / 96.0, 1e-9);
+    EXPECT_LT(clips[2].height(), clips[1].height());
+
+    label.setBounds(0, 0, 190, 32);  // exactly two lines
+    PrintJob exact;
+    label.printObject(exact, 0, 0);
+    EXPECT_EQ(exact.page(1).texts(), (std::vector<QString>{"one", "two"}));
 }
 
 TEST(MemoLabel, TakesTheMemoOrShowsWhyNot) {
