@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -35,6 +36,7 @@
 #include "core/reindex_dialog.h"
 #include "core/screen_edge.h"
 #include "core/shortdate.h"
+#include "core/sort_orders.h"
 #include "core/system_reindex_dialog.h"
 #include "core/whats_this.h"
 #include "core/window_placement.h"
@@ -93,7 +95,8 @@ TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
                    dialog.exec();
                }),
       calculated_(QString(), defaultShortDatePattern.toString()),
-      runNewRecordDialog_([](TGetFirstLastZip& dialog) { return dialog.exec(); }) {
+      runNewRecordDialog_([](TGetFirstLastZip& dialog) { return dialog.exec(); }),
+      runDialog_([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("TAddressMain"));
     setWindowTitle(QStringLiteral("Velmontra"));
     setFont(QFont(QStringLiteral("Arial")));
@@ -151,6 +154,7 @@ void TAddressMain::openAddressFile(const QString& path) {
         BusyCursor busy;
         guarded([&] { session_.open(path); });
     }
+    afterOpen();
     buildRecentFilesMenu();
     showRecord();
     updateButtons();
@@ -158,6 +162,7 @@ void TAddressMain::openAddressFile(const QString& path) {
 
 void TAddressMain::openRecentFile(const QString& path) {
     guarded([&] { session_.switchTo(path); });
+    afterOpen();
     buildRecentFilesMenu();
     showRecord();
     updateButtons();
@@ -209,7 +214,7 @@ void TAddressMain::showRecord() {
 
 void TAddressMain::setShown(bool fileOpen) {
     stack_->setCurrentIndex(fileOpen ? 1 : 0);
-    sortStatus_->setText(fileOpen ? QStringLiteral("Sorted by Last Name") : QString());
+    sortStatus_->setText(fileOpen ? sortStatusText(sortName_) : QString());
 }
 
 void TAddressMain::updateButtons() {
@@ -241,7 +246,8 @@ void TAddressMain::updateButtons() {
         b->setVisible(!s.editing);
     }
     for (QPushButton* b : {dial1_, dial2_, searchMemo_}) b->setVisible(s.ready());
-    if (s.editing) findNext_->hide();
+    findNext_->setVisible(s.ready() && memoFound_);
+    dateButton_->setEnabled(s.open && (s.current || s.editing));
     fileMenu_->setEnabled(s.fileMenu());
     exitItem_->setEnabled(s.fileMenu());
 
@@ -479,6 +485,16 @@ bool TAddressMain::handleKey(QKeyEvent* key) {
 bool TAddressMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) {
         return true;
+    }
+    if (watched == tagged_) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            toggleTag();
+        }
+        // The box shows the state; only the command changes it.
+        return event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonRelease ||
+               event->type() == QEvent::MouseButtonDblClick;
     }
     if (event->type() == QEvent::MouseButtonDblClick) startEditFromTyping();
     return QMainWindow::eventFilter(watched, event);

@@ -16,6 +16,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -78,8 +79,30 @@ public:
     void setNewRecordDialogRunner(std::function<int(TGetFirstLastZip&)> run) {
         runNewRecordDialog_ = std::move(run);
     }
+    // How the record commands' dialogs are shown (tests fill them in place
+    // of the user); returns the dialog's result.
+    void setDialogRunner(std::function<int(QDialog&)> run) { runDialog_ = std::move(run); }
     // Times the window has beeped (a move that ran into an end).
     int beeps() const { return beeps_; }
+
+    // Sort, search and browse (address_main_records.cpp).
+    // Selects the order of that Sort menu name, ticks it and names it in the
+    // sort status.
+    void setOrderTo(const QString& name);
+    // Selects the tag as the order without touching the menu or the status.
+    void setCurrentOrder(const QString& tag);
+    const QString& currentOrder() const { return currentOrder_; }
+    void search();
+    void browse();
+
+    // Record commands (address_main_records.cpp).
+    void cloneRecord();
+    void toggleTag();
+    void clearTags();
+    void selectDate();
+    void searchMemo();
+    void findNextMemo();
+    void copyToClipboard();
 
 signals:
     // A help topic the window wants shown.
@@ -95,6 +118,11 @@ protected:
 private:
     // What a command that opens another window borrows from this one.
     CommandHooks commandHooks();
+    void runMemoSearch(bool fromStart);
+    // After a file was opened (or failed to open): the Last Name order, no
+    // memo search result.
+    void afterOpen();
+    int runDialog(QDialog& dialog);
     struct FieldEdit {
         const char* field;
         QLineEdit* edit;
@@ -143,6 +171,11 @@ private:
     bool memoLoading_ = false;
     int beeps_ = 0;
     std::function<int(TGetFirstLastZip&)> runNewRecordDialog_;
+    std::function<int(QDialog&)> runDialog_;
+    QString currentOrder_;
+    QString sortName_;
+    QString memoSearchText_;
+    bool memoFound_ = false;
     // Fields a new record gets that have no edit of their own (DATE).
     std::vector<std::pair<QString, QString>> pendingValues_;
 
@@ -192,6 +225,7 @@ private:
     QAction* deleteItem_ = nullptr;
     QAction* setFilterItem_ = nullptr;
     QToolButton* filterTool_ = nullptr;
+    std::vector<QAction*> sortItems_;
 };
 
 }  // namespace vm

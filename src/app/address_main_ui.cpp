@@ -19,6 +19,7 @@
 
 #include "app/address_main.h"
 #include "core/help_system.h"
+#include "core/sort_orders.h"
 #include "core/whats_this.h"
 
 namespace vm {
@@ -109,8 +110,13 @@ void TAddressMain::buildMenus() {
             &QAction::triggered, this, &TAddressMain::newDatabase);
     connect(addItem(fileMenu_, QStringLiteral("&Open Address DataBase"), "FileOpen"),
             &QAction::triggered, this, &TAddressMain::openDatabase);
-    notYet(fileMenu_, QStringLiteral("&Browse"), "FileBrowse", QKeySequence(Qt::CTRL | Qt::Key_B));
-    notYet(fileMenu_, QStringLiteral("&Search"), "FileSearch", QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* browse = addItem(fileMenu_, QStringLiteral("&Browse"), "FileBrowse",
+                              QKeySequence(Qt::CTRL | Qt::Key_B));
+    QAction* search = addItem(fileMenu_, QStringLiteral("&Search"), "FileSearch",
+                              QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(browse, &QAction::triggered, this, &TAddressMain::browse);
+    connect(search, &QAction::triggered, this, &TAddressMain::search);
+    readyActions_.insert(readyActions_.end(), {browse, search});
     QMenu* import = fileMenu_->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("ImportMenu"));
     notYet(import, QStringLiteral("Import from &DBF File"), "ImportDBF");
@@ -124,7 +130,9 @@ void TAddressMain::buildMenus() {
     notYet(fileMenu_, QStringLiteral("&Clear Filter"), "FileClearFilter");
     notYet(fileMenu_, QStringLiteral("&Save Filter"), "FileSaveFilter");
     notYet(fileMenu_, QStringLiteral("&Restore Filter"), "FileRestoreFilter");
-    notYet(fileMenu_, QStringLiteral("Clear &Tags"), "FileClearTags");
+    QAction* clearTags = addItem(fileMenu_, QStringLiteral("Clear &Tags"), "FileClearTags");
+    connect(clearTags, &QAction::triggered, this, &TAddressMain::clearTags);
+    openActions_.push_back(clearTags);
     notYet(fileMenu_, QStringLiteral("&Tag All Filter Matches"), "FileTagAll");
     fileMenu_->addSeparator();
     QAction* rebuild =
@@ -190,19 +198,23 @@ void TAddressMain::buildMenus() {
     connect(editItem_, &QAction::triggered, this, &TAddressMain::editRecord);
     connect(deleteItem_, &QAction::triggered, this, &TAddressMain::deleteRecord);
     recordMenu_->addSeparator();
-    notYet(recordMenu_, QStringLiteral("Copy To &Clipboard"), "RecordCopy");
-    notYet(recordMenu_, QStringLiteral("Create a Duplicate &Record (Clone)"), "RecordClone");
+    QAction* copy = addItem(recordMenu_, QStringLiteral("Copy To &Clipboard"), "RecordCopy");
+    QAction* clone =
+        addItem(recordMenu_, QStringLiteral("Create a Duplicate &Record (Clone)"), "RecordClone");
+    connect(copy, &QAction::triggered, this, &TAddressMain::copyToClipboard);
+    connect(clone, &QAction::triggered, this, &TAddressMain::cloneRecord);
+    readyActions_.insert(readyActions_.end(), {copy, clone});
 
     sortMenu_ = bar->addMenu(QStringLiteral("&Sort"));
     sortMenu_->setObjectName(QStringLiteral("SortMenu"));
-    const char* sorts[] = {"&Last Name", "&First Name", "&Title", "&Organization", "&Street",
-                           "&City",      "&State",      "&Zip",   "&Country",      "&Phone",
-                           "&E-mail",    "&Fax",        "&Date",  "&Codes"};
-    for (const char* text : sorts) {
-        QAction* item = sortMenu_->addAction(QString::fromLatin1(text));
+    for (const SortOrder& order : sortOrders()) {
+        QAction* item = sortMenu_->addAction(order.caption);
+        item->setObjectName(QStringLiteral("Sort") + order.tag);
         item->setCheckable(true);
-        item->setChecked(item == sortMenu_->actions().first());
-        markNotYet(item);
+        item->setChecked(sortItems_.empty());
+        // The name is the caption without its first character.
+        connect(item, &QAction::triggered, this, [this, item] { setOrderTo(item->text().mid(1)); });
+        sortItems_.push_back(item);
     }
 
     utilitiesMenu_ = bar->addMenu(QStringLiteral("&Utilities"));
@@ -268,6 +280,15 @@ void TAddressMain::buildToolBar() {
         // Their windows come later.
         b->setEnabled(false);
         bar->addWidget(b);
+        if (QLatin1String(tool.name) == QLatin1String("BrowseButton")) {
+            b->setDefaultAction(fileMenu_->findChild<QAction*>(QStringLiteral("FileBrowse")));
+        } else if (QLatin1String(tool.name) == QLatin1String("SearchButton")) {
+            b->setDefaultAction(fileMenu_->findChild<QAction*>(QStringLiteral("FileSearch")));
+        }
+        if (b->defaultAction()) {
+            b->setText(QString::fromLatin1(tool.text));
+            b->setToolTip(QString::fromLatin1(tool.hint));
+        }
         if (QLatin1String(tool.name) == QLatin1String("FilterButton")) filterTool_ = b;
     }
     bar->addSeparator();
@@ -338,9 +359,7 @@ QWidget* TAddressMain::buildAddressPage() {
     ++row;
     put("COUNTRY", "Country", 0, 1);
     dateButton_ = button(QStringLiteral("Date"), "DateButton", page);
-    // The date window comes later.
-    dateButton_->setEnabled(false);
-    dateButton_->setToolTip(QStringLiteral("Not available yet"));
+    connect(dateButton_, &QPushButton::clicked, this, &TAddressMain::selectDate);
     displayDate_ = new QLineEdit(page);
     displayDate_->setObjectName(QStringLiteral("DisplayDate"));
     displayDate_->setReadOnly(true);
@@ -371,9 +390,9 @@ QWidget* TAddressMain::buildAddressPage() {
     ++row;
     tagged_ = new QCheckBox(QStringLiteral("Tagged"), page);
     tagged_->setObjectName(QStringLiteral("Tagged"));
-    // Tagging is its own command; the box only shows the state.
-    tagged_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A click runs the tag command; the box itself only shows the state.
     tagged_->setFocusPolicy(Qt::NoFocus);
+    tagged_->installEventFilter(this);
     grid->addWidget(tagged_, row, 1);
     return page;
 }
@@ -396,8 +415,8 @@ QWidget* TAddressMain::buildMemoPage() {
     auto* buttons = new QHBoxLayout;
     searchMemo_ = button(QStringLiteral("Search &Memo"), "SearchMemo", page);
     findNext_ = button(QStringLiteral("Find &Next"), "FindNext", page);
-    searchMemo_->setEnabled(false);
-    searchMemo_->setToolTip(QStringLiteral("Not available yet"));
+    connect(searchMemo_, &QPushButton::clicked, this, &TAddressMain::searchMemo);
+    connect(findNext_, &QPushButton::clicked, this, &TAddressMain::findNextMemo);
     findNext_->hide();
     buttons->addWidget(searchMemo_);
     buttons->addWidget(findNext_);

@@ -27,6 +27,7 @@ public:
 
     void setGlobalTagId(const QString& id) { globalTagId_ = id; }
     const QString& globalTagId() const { return globalTagId_; }
+    const QString& shortDatePattern() const { return shortDatePattern_; }
     void setExtraFieldsOn(bool on) { extraOn_ = on; }
     bool extraFieldsOn() const { return extraOn_; }
 

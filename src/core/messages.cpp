@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -48,6 +49,16 @@ Answer askYesNoCancel(const QString& text, const QString& caption) {
     return button == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
+std::optional<QString> askText(const QString& prompt, const QString& caption,
+                               const QString& initial) {
+    if (activeScript) return activeScript->takeText(prompt, caption);
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(owner(), caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
 MessageScript::MessageScript(bool fallback) : fallback_(fallback), previous_(activeScript) {
     activeScript = this;
 }
@@ -63,6 +74,19 @@ MessageScript& MessageScript::answer(bool yes) {
 MessageScript& MessageScript::answer(Answer answer) {
     answers_.push_back(answer);
     return *this;
+}
+
+MessageScript& MessageScript::answerText(std::optional<QString> text) {
+    textAnswers_.push_back(std::move(text));
+    return *this;
+}
+
+std::optional<QString> MessageScript::takeText(const QString& prompt, const QString& caption) {
+    shown_.push_back({MessageKind::AskText, prompt, caption});
+    if (textAnswers_.empty()) return std::nullopt;
+    std::optional<QString> text = textAnswers_.front();
+    textAnswers_.pop_front();
+    return text;
 }
 
 QStringList MessageScript::texts() const {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -20,7 +21,11 @@ bool askNoDefault(const QString& text, const QString& caption);
 enum class Answer { Yes, No, Cancel };
 Answer askYesNoCancel(const QString& text, const QString& caption);
 
-enum class MessageKind { Inform, Ask, AskNoDefault, AskYesNoCancel };
+// A one-line text input box; nothing when the user cancels.
+std::optional<QString> askText(const QString& prompt, const QString& caption,
+                               const QString& initial = {});
+
+enum class MessageKind { Inform, Ask, AskNoDefault, AskYesNoCancel, AskText };
 
 struct ShownMessage {
     MessageKind kind;
@@ -40,6 +45,8 @@ public:
     MessageScript& answer(bool yes);
     // For a Yes/No/Cancel question; a Yes/No question takes Cancel as No.
     MessageScript& answer(Answer answer);
+    // For a text input box: the text typed, or nothing for Cancel.
+    MessageScript& answerText(std::optional<QString> text);
     const std::vector<ShownMessage>& shown() const { return shown_; }
     // The texts shown, in order.
     QStringList texts() const;
@@ -47,9 +54,11 @@ public:
 
     // Used by the message routines.
     Answer take(MessageKind kind, const QString& text, const QString& caption);
+    std::optional<QString> takeText(const QString& prompt, const QString& caption);
 
 private:
     std::deque<Answer> answers_;
+    std::deque<std::optional<QString>> textAnswers_;
     bool fallback_;
     std::vector<ShownMessage> shown_;
     MessageScript* previous_;

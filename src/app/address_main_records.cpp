@@ -1,0 +1,229 @@
+// The main window's sort orders, search, browse and record commands.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "app/address_main.h"
+#include "core/browse_form.h"
+#include "core/browse_model.h"
+#include "core/copy_record_dialog.h"
+#include "core/date_selector.h"
+#include "core/dates.h"
+#include "core/dialog_placement.h"
+#include "core/fields_list.h"
+#include "core/memo_search_run.h"
+#include "core/messages.h"
+#include "core/record_commands.h"
+#include "core/search_box.h"
+#include "core/settings.h"
+#include "core/sort_orders.h"
+#include "core/window_placement.h"
+#include "xbase/table.h"
+
+namespace vm {
+
+namespace {
+
+// An engine error ends the command with a message; the window stays usable.
+template <typename F>
+void reportingErrors(F&& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        inform(QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace
+
+int TAddressMain::runDialog(QDialog& dialog) {
+    centreDialog(&dialog, this);
+    return runDialog_(dialog);
+}
+
+void TAddressMain::afterOpen() {
+    memoFound_ = false;
+    if (session_.isOpen()) {
+        setOrderTo(QStringLiteral("Last Name"));
+    } else {
+        currentOrder_.clear();
+    }
+}
+
+void TAddressMain::setCurrentOrder(const QString& tag) {
+    currentOrder_ = tag;
+    if (tag.isEmpty() || !session_.table()) return;
+    selectOrderTag(*session_.table(), tag);
+}
+
+void TAddressMain::setOrderTo(const QString& name) {
+    if (const SortOrder* order = findSortOrder(name)) setCurrentOrder(order->tag);
+    sortName_ = name;
+    sortStatus_->setText(sortStatusText(name));
+    for (QAction* item : sortItems_)
+        item->setChecked(item->text().mid(1).toUpper() == name.toUpper());
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::search() {
+    xbase::Table* table = session_.table();
+    if (!table || session_.isEditing()) return;
+    QString ticked;
+    for (QAction* item : sortItems_) {
+        if (item->isChecked()) ticked = item->text().mid(1);
+    }
+    TSearchBox box(ticked, this);
+    connect(&box, &TSearchBox::helpRequested, this, &TAddressMain::helpRequested);
+    if (runDialog(box) != QDialog::Accepted || box.text().isEmpty()) return;
+    setOrderTo(box.orderName());
+    searchOrder(*table, box.text());
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::browse() {
+    xbase::Table* table = session_.table();
+    if (!table) return;
+    if (session_.isEditing()) return beep();
+    const QString listPath = fieldsListPath(root_);
+    const QStringList order =
+        applyFieldsList(initialFieldOrder(), readFieldsList(listPath, initialFieldOrder()));
+    {
+        TAddressBrowseForm form(
+            *table, calculated_, order, [this] { toggleTag(); }, this);
+        connect(&form, &TAddressBrowseForm::helpRequested, this, &TAddressMain::helpRequested);
+        restorePlacement(root_.settingsFile(), &form, this);
+        runDialog_(form);
+        savePlacement(root_.settingsFile(), &form);
+        if (!writeFieldsList(listPath, form.fieldOrder())) {
+            inform(QStringLiteral("The column order could not be saved to ") + listPath);
+        }
+    }
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::cloneRecord() {
+    xbase::Table* table = session_.table();
+    if (!table || !session_.hasCurrent() || session_.isEditing()) return;
+    if (!ask(QStringLiteral("Clone this record?"), QStringLiteral("Clone"))) return;
+    bool cloned = false;
+    {
+        BusyCursor busy;
+        CommandScope scope(nullptr, commandHooks());
+        reportingErrors([&] {
+            vm::cloneRecord(*table);
+            cloned = true;
+        });
+    }
+    showRecord();
+    updateButtons();
+    if (cloned) inform(QStringLiteral("Clone completed. Current record is an exact copy"));
+}
+
+void TAddressMain::toggleTag() {
+    xbase::Table* table = session_.table();
+    if (!table || !session_.hasCurrent()) return;
+    const QString id = calculated_.globalTagId();
+    if (session_.isEditing()) {
+        // Only the record being edited gets the new value, on save.
+        QString tag = session_.isAdding() ? QString() : session_.value(QStringLiteral("TAG"));
+        for (const auto& [field, value] : pendingValues_) {
+            if (field == QStringLiteral("TAG")) tag = value;
+        }
+        std::erase_if(pendingValues_,
+                      [](const auto& p) { return p.first == QStringLiteral("TAG"); });
+        const QString toggled = toggledTag(tag, id);
+        pendingValues_.emplace_back(QStringLiteral("TAG"), toggled);
+        tagged_->setChecked(toggled == id);
+        return;
+    }
+    reportingErrors([&] { toggleRecordTag(*table, id); });
+    // A filter on tags may now match nothing.
+    if (!session_.hasCurrent()) session_.first();
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::clearTags() {
+    if (!session_.isOpen()) return;
+    Settings settings(root_.settingsFile());
+    calculated_.setGlobalTagId(settings.renewGlobalTagId(calculated_.globalTagId()));
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::selectDate() {
+    if (!session_.isOpen() || !(session_.hasCurrent() || session_.isEditing())) return;
+    QString stored = session_.isAdding() ? QString() : session_.value(QStringLiteral("DATE"));
+    for (const auto& [field, value] : pendingValues_) {
+        if (field == QStringLiteral("DATE")) stored = value;
+    }
+    TDateSelector selector(stored, this);
+    connect(&selector, &TDateSelector::helpRequested, this, &TAddressMain::helpRequested);
+    runDialog(selector);
+    if (selector.choice() == TDateSelector::Choice::Cancel) return;
+    if (!session_.isEditing()) session_.startEdit();
+    std::erase_if(pendingValues_, [](const auto& p) { return p.first == QStringLiteral("DATE"); });
+    const QString value = selector.storedValue();
+    pendingValues_.emplace_back(QStringLiteral("DATE"), value);
+    displayDate_->setText(displayDate(value, calculated_.shortDatePattern()));
+    updateButtons();
+}
+
+void TAddressMain::searchMemo() {
+    if (!session_.hasCurrent() || session_.isEditing()) return;
+    const std::optional<QString> text =
+        askText(QStringLiteral("Search For"), QStringLiteral("Memo Search"), memoSearchText_);
+    if (!text) return;
+    memoFound_ = false;
+    memoSearchText_ = *text;
+    runMemoSearch(true);
+}
+
+void TAddressMain::findNextMemo() {
+    if (!session_.hasCurrent() || session_.isEditing()) return;
+    runMemoSearch(false);
+}
+
+void TAddressMain::runMemoSearch(bool fromStart) {
+    xbase::Table* table = session_.table();
+    if (!table) return;
+    bool found = false;
+    {
+        CommandScope scope(nullptr, commandHooks());
+        reportingErrors([&] {
+            MemoSearch search(
+                *table, memoSearchText_,
+                fromStart ? MemoSearch::Start::First : MemoSearch::Start::AfterCurrent);
+            TVLMSearching window(search, memoSearchText_, this);
+            runDialog(window);
+            // A runner that never showed the window leaves the search to finish here.
+            window.run();
+            found = search.found();
+        });
+    }
+    memoFound_ = found;
+    if (!found) beep();
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::copyToClipboard() {
+    if (!session_.hasCurrent() || session_.isEditing()) return;
+    TCopyToClipBoard dialog(this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    const QString text =
+        clipboardText([this](const char* field) { return session_.value(QLatin1String(field)); },
+                      dialog.groups());
+    QApplication::clipboard()->setText(text);
+    inform(QLatin1String(kRecordCopiedMessage));
+}
+
+}  // namespace vm
