@@ -9,6 +9,7 @@
 #include "cli/csv_writer.h"
 #include "cli/layout_commands.h"
 #include "core/address_file.h"
+#include "core/sort_orders.h"
 #include "xbase/expression.h"
 #include "xbase/field_value.h"
 #include "xbase/table.h"
@@ -34,7 +35,8 @@ const char* const kUsage =
     "  create FILE.DBF               a new, empty address file with its 26 tags\n"
     "  check FILE.DBF                \"valid\" when the address file has all 26 tags\n"
     "\n"
-    "list takes --order TAG to give the records in that tag's order; for an address\n"
+    "list takes --order TAG to give the records in that tag's order, or --sort NAME\n"
+    "for one of the sort orders by name (\"Last Name\", \"Zip\", ...); for an address\n"
     "file --fields may also name Tagged, DisplayDate, FullName, FullNameWithPrefix\n"
     "and CityStateZip.\n"
     "Records marked deleted are left out unless --deleted is given.\n";
@@ -64,6 +66,18 @@ std::size_t argumentCount(const std::string& command) {
     return 0;
 }
 
+// The tag of a Sort menu name ("Last Name", "Zip", ...), any letter case.
+std::string sortTag(const std::string& name) {
+    if (const SortOrder* order = findSortOrder(QString::fromStdString(name))) {
+        return order->tag.toStdString();
+    }
+    std::string names;
+    for (const SortOrder& order : sortOrders()) {
+        names += (names.empty() ? "" : ", ") + order.name.toStdString();
+    }
+    throw UsageError{"no sort order " + name + " (the orders are " + names + ")"};
+}
+
 Options parse(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> positional;
@@ -81,6 +95,8 @@ Options parse(const std::vector<std::string>& args) {
             o.filter = value("--filter");
         } else if (a == "--order") {
             o.order = value("--order");
+        } else if (a == "--sort") {
+            o.order = sortTag(value("--sort"));
         } else if (a == "--deleted") {
             o.deleted = true;
         } else if (a == "--exact") {

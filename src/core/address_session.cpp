@@ -31,7 +31,9 @@ QString startFile(const DataRoot& root, const Settings& settings) {
 AddressSession::AddressSession(QString settingsFile, RebuildFn runRebuild)
     : settingsFile_(std::move(settingsFile)), runRebuild_(std::move(runRebuild)) {}
 
-bool AddressSession::open(const QString& path) {
+bool AddressSession::open(const QString& requested) {
+    // The caller may pass currentFile() itself, which close() empties.
+    const QString path = requested;
     close();
     address_file::OpenResult result = address_file::open(path, runRebuild_);
     if (!result.table) return false;

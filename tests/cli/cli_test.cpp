@@ -98,6 +98,7 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
         {"list", path_, "--bogus"},
         {"list"},
         {"list", path_, "--order", "NOSUCH"},
+        {"list", path_, "--sort", "Middle Name"},
         {"seek", path_, "JONES"},
         {"index", path_, "LNAME"},
         {"index", path_, "BAD", "UPPER(NOSUCH)"},
@@ -185,6 +186,12 @@ TEST(CliAddressFiles, CreateCheckListCalculatedFieldsAndReindex) {
     EXPECT_EQ(r.out,
               "LNAME,FullName,CityStateZip,Tagged\r\nBrown,Ann Brown,NY ,No\r\n"
               "Jones,John Q Jones,Dayton OH ,Yes\r\n");
+    // The sort orders by the names the Sort menu shows.
+    r = runCli({"list", file, "--sort", "city", "--fields", "LNAME", "--deleted"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "LNAME\r\nGone\r\nBrown\r\nJones\r\n");
+    r = runCli({"list", file, "--sort", "Last Name", "--fields", "LNAME", "--deleted"});
+    EXPECT_EQ(r.out, "LNAME\r\nBrown\r\nGone\r\nJones\r\n");
 
     r = runCli({"reindex", file});
     ASSERT_EQ(r.status, 0) << r.err;
