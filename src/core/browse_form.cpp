@@ -36,7 +36,14 @@ TAddressBrowseForm::TAddressBrowseForm(xbase::Table& table, const CalculatedFiel
     setWindowTitle(QStringLiteral("Address Browse"));
     setFont(QFont(QStringLiteral("Arial")));
     setSizeGripEnabled(true);
-    resize(760, 420);
+    // The design size, grown on screens finer than 96 pixels per inch.
+    QSize size(760, 420);
+    if (const int dpi = logicalDpiY(); dpi > 96) {
+        const double factor = dpi / 96.0 * 0.95;
+        size = QSize(static_cast<int>(size.width() * factor),
+                     static_cast<int>(size.height() * factor));
+    }
+    resize(size);
     auto* layout = new QVBoxLayout(this);
 
     const std::uint32_t current = table_.recNo();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,11 @@ public:
     std::size_t known() const { return head_.size() + tail_.size(); }
 
 private:
-    bool extendHead();
-    bool extendTail();
+    // Walks on from the known rows at the top (or bottom), one positioning
+    // and then plain steps, until `enough` says so or nothing is left.
+    // True when `enough` was met.
+    bool walkHead(const std::function<bool()>& enough);
+    bool walkTail(const std::function<bool()>& enough);
 
     xbase::Table& table_;
     std::uint32_t size_ = 0;
