@@ -134,7 +134,7 @@ void TAddressMain::firstActivation() {
     if (!firstActivationPending_) return;
     firstActivationPending_ = false;
     restorePlacement(root_.settingsFile(), this, nullptr);
-    filterExpression_.clear();
+    filter_.clear();
     reloadPreferences();
     const QString file = startFile(root_, Settings(root_.settingsFile()));
     if (!file.isEmpty()) openAddressFile(file);
@@ -218,7 +218,7 @@ void TAddressMain::setShown(bool fileOpen) {
 }
 
 void TAddressMain::updateButtons() {
-    const ButtonStates s = session_.states(!filterExpression_.isEmpty());
+    const ButtonStates s = session_.states(filter_.isSet());
     setShown(s.open);
 
     editMenu_->setEnabled(s.open);
@@ -237,6 +237,8 @@ void TAddressMain::updateButtons() {
     deleteItem_->setEnabled(deleteButton_->isEnabled());
     clearFilterButton_->setVisible(s.clearFilterShown());
     clearFilterButton_->setEnabled(s.clearFilterEnabled());
+    for (QAction* a : filteredActions_) a->setEnabled(s.filtered);
+    setFilterItem_->setEnabled(s.filterCommand());
 
     saveButton_->setVisible(s.editing);
     saveButton_->setEnabled(s.editing);
@@ -257,6 +259,7 @@ void TAddressMain::updateButtons() {
         for (const FieldEdit& e : edits_) onData = onData || focused == e.edit;
         if (!onData) fieldEdit(QStringLiteral("LNAME"))->setFocus();
     }
+    showFilterStatus();
 }
 
 void TAddressMain::beep() {
@@ -419,6 +422,7 @@ void TAddressMain::saveRecord() {
     if (!session_.isEditing()) return;
     guarded([&] { session_.save(editedValues(), memo_->toPlainText()); });
     pendingValues_.clear();
+    reapplyFilterIfEmpty();
     setSkipFields(false);
     showRecord();
     updateButtons();
@@ -437,6 +441,7 @@ void TAddressMain::deleteRecord() {
     if (!deleteButton_->isEnabled()) return;
     if (!ask(QStringLiteral("Delete this record?"), QStringLiteral("DELETE"))) return;
     guarded([&] { session_.deleteCurrent(); });
+    reapplyFilterIfEmpty();
     showRecord();
     updateButtons();
 }

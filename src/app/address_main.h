@@ -12,6 +12,7 @@
 #include "core/address_session.h"
 #include "core/calculated_fields.h"
 #include "core/data_root.h"
+#include "core/filter_query.h"
 #include "core/settings.h"
 
 class QAction;
@@ -29,7 +30,9 @@ class QKeyEvent;
 
 namespace vm {
 
+class TAddressQueryForm;
 class TGetFirstLastZip;
+class TTagAllRecords;
 
 // The program's only top-level window: shows the open address file one
 // record at a time and starts every other window.
@@ -104,6 +107,23 @@ public:
     void findNextMemo();
     void copyToClipboard();
 
+    // Filters (address_main_filter.cpp).
+    AddressFilter& filter() { return filter_; }
+    void setFilter();
+    void clearFilter();
+    void saveFilter();
+    void restoreFilter();
+    void restoreFilterFrom(const QString& chosen);
+    void tagAllFilterMatches();
+    // Sets the table's query from the filter; a filter that matches nothing
+    // is dropped.
+    void applyFilter();
+    // How the filter windows are shown (tests fill them in).
+    void setQueryFormRunner(std::function<int(TAddressQueryForm&)> run) {
+        runQueryForm_ = std::move(run);
+    }
+    void setTagAllRunner(std::function<int(TTagAllRecords&)> run) { runTagAll_ = std::move(run); }
+
 signals:
     // A help topic the window wants shown.
     void helpRequested(int topic);
@@ -122,6 +142,9 @@ private:
     // After a file was opened (or failed to open): the Last Name order, no
     // memo search result.
     void afterOpen();
+    // After a write: a filter that now matches nothing is applied again.
+    void reapplyFilterIfEmpty();
+    void showFilterStatus();
     int runDialog(QDialog& dialog);
     struct FieldEdit {
         const char* field;
@@ -166,12 +189,15 @@ private:
     AddressSession session_;
     CalculatedFields calculated_;
     AddingPreferences adding_;
-    QString filterExpression_;
+    AddressFilter filter_;
+    QString filterFolder_;  // where Save Filter was last used
     bool firstActivationPending_ = true;
     bool memoLoading_ = false;
     int beeps_ = 0;
     std::function<int(TGetFirstLastZip&)> runNewRecordDialog_;
     std::function<int(QDialog&)> runDialog_;
+    std::function<int(TAddressQueryForm&)> runQueryForm_;
+    std::function<int(TTagAllRecords&)> runTagAll_;
     QString currentOrder_;
     QString sortName_;
     QString memoSearchText_;
@@ -226,6 +252,7 @@ private:
     QAction* setFilterItem_ = nullptr;
     QToolButton* filterTool_ = nullptr;
     std::vector<QAction*> sortItems_;
+    std::vector<QAction*> filteredActions_;
 };
 
 }  // namespace vm

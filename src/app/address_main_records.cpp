@@ -49,6 +49,9 @@ int TAddressMain::runDialog(QDialog& dialog) {
 void TAddressMain::afterOpen() {
     memoFound_ = false;
     if (session_.isOpen()) {
+        // The query values outlive the file; the new file gets the filter.
+        applyFilter();
+        session_.first();
         setOrderTo(QStringLiteral("Last Name"));
     } else {
         currentOrder_.clear();
@@ -146,7 +149,7 @@ void TAddressMain::toggleTag() {
     }
     reportingErrors([&] { toggleRecordTag(*table, id); });
     // A filter on tags may now match nothing.
-    if (!session_.hasCurrent()) session_.first();
+    reapplyFilterIfEmpty();
     showRecord();
     updateButtons();
 }
@@ -155,6 +158,8 @@ void TAddressMain::clearTags() {
     if (!session_.isOpen()) return;
     Settings settings(root_.settingsFile());
     calculated_.setGlobalTagId(settings.renewGlobalTagId(calculated_.globalTagId()));
+    // A filter on tags now matches nothing and is dropped.
+    applyFilter();
     showRecord();
     updateButtons();
 }

@@ -125,15 +125,21 @@ void TAddressMain::buildMenus() {
     notYet(import, QStringLiteral("Import from Velmontra 2.x DBF"), "ImportOlder2");
     notYet(fileMenu_, QStringLiteral("&Export "), "FileExport");
     fileMenu_->addSeparator();
-    setFilterItem_ = notYet(fileMenu_, QStringLiteral("Set &Filter"), "FileSetFilter",
-                            QKeySequence(Qt::CTRL | Qt::Key_F));
-    notYet(fileMenu_, QStringLiteral("&Clear Filter"), "FileClearFilter");
-    notYet(fileMenu_, QStringLiteral("&Save Filter"), "FileSaveFilter");
-    notYet(fileMenu_, QStringLiteral("&Restore Filter"), "FileRestoreFilter");
+    setFilterItem_ = addItem(fileMenu_, QStringLiteral("Set &Filter"), "FileSetFilter",
+                             QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(setFilterItem_, &QAction::triggered, this, &TAddressMain::setFilter);
+    QAction* clearFilter = addItem(fileMenu_, QStringLiteral("&Clear Filter"), "FileClearFilter");
+    connect(clearFilter, &QAction::triggered, this, &TAddressMain::clearFilter);
+    QAction* saveFilter = addItem(fileMenu_, QStringLiteral("&Save Filter"), "FileSaveFilter");
+    connect(saveFilter, &QAction::triggered, this, &TAddressMain::saveFilter);
+    connect(addItem(fileMenu_, QStringLiteral("&Restore Filter"), "FileRestoreFilter"),
+            &QAction::triggered, this, &TAddressMain::restoreFilter);
     QAction* clearTags = addItem(fileMenu_, QStringLiteral("Clear &Tags"), "FileClearTags");
     connect(clearTags, &QAction::triggered, this, &TAddressMain::clearTags);
     openActions_.push_back(clearTags);
-    notYet(fileMenu_, QStringLiteral("&Tag All Filter Matches"), "FileTagAll");
+    QAction* tagAll = addItem(fileMenu_, QStringLiteral("&Tag All Filter Matches"), "FileTagAll");
+    connect(tagAll, &QAction::triggered, this, &TAddressMain::tagAllFilterMatches);
+    filteredActions_ = {clearFilter, saveFilter, tagAll};
     fileMenu_->addSeparator();
     QAction* rebuild =
         addItem(fileMenu_, QStringLiteral("&Rebuild Indexes for this file"), "FileRebuild");
@@ -280,14 +286,20 @@ void TAddressMain::buildToolBar() {
         // Their windows come later.
         b->setEnabled(false);
         bar->addWidget(b);
+        // The tools that have their commands run the menu item's action and
+        // follow its enabled state.
+        QAction* action = nullptr;
         if (QLatin1String(tool.name) == QLatin1String("BrowseButton")) {
-            b->setDefaultAction(fileMenu_->findChild<QAction*>(QStringLiteral("FileBrowse")));
+            action = fileMenu_->findChild<QAction*>(QStringLiteral("FileBrowse"));
         } else if (QLatin1String(tool.name) == QLatin1String("SearchButton")) {
-            b->setDefaultAction(fileMenu_->findChild<QAction*>(QStringLiteral("FileSearch")));
+            action = fileMenu_->findChild<QAction*>(QStringLiteral("FileSearch"));
+        } else if (QLatin1String(tool.name) == QLatin1String("FilterButton")) {
+            action = setFilterItem_;
         }
-        if (b->defaultAction()) {
-            b->setText(QString::fromLatin1(tool.text));
-            b->setToolTip(QString::fromLatin1(tool.hint));
+        if (action) {
+            connect(b, &QToolButton::clicked, action, &QAction::trigger);
+            connect(action, &QAction::changed, b,
+                    [b, action] { b->setEnabled(action->isEnabled()); });
         }
         if (QLatin1String(tool.name) == QLatin1String("FilterButton")) filterTool_ = b;
     }
@@ -445,6 +457,7 @@ QWidget* TAddressMain::buildBottomBar() {
     deleteButton_ = button(QStringLiteral("&Delete"), "DeleteButton", bar);
     clearFilterButton_ = button(QStringLiteral("Clear Filter"), "ClearFilterButton", bar);
     clearFilterButton_->hide();
+    connect(clearFilterButton_, &QPushButton::clicked, this, &TAddressMain::clearFilter);
     for (QPushButton* b : {exitButton_, firstButton_, priorButton_, nextButton_, lastButton_,
                            addButton_, editButton_, saveButton_, cancelButton_, deleteButton_}) {
         b->setFocusPolicy(Qt::NoFocus);
