@@ -144,9 +144,7 @@ int layoutCommand(const std::vector<std::string>& args, std::ostream& out) {
     }
     const QString path = QString::fromStdString(args[1]);
     if (!QFileInfo(path).isFile()) throw LayoutUsageError{"no layout file " + args[1]};
-    ObjectRegistry registry = layoutObjectRegistry();
-    registerBarcodeLayoutClasses(registry);
-    const TGLabelObjectFiler filer(registry);
+    const TGLabelObjectFiler filer(layoutObjectRegistry());
     std::vector<TGLabelObjectFiler::Objects> lists(1);
     FilerOutcome outcome;
     if (path.endsWith(".R", Qt::CaseInsensitive)) {

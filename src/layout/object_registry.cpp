@@ -1,6 +1,7 @@
 #include "object_registry.h"
 
 #include "address_label.h"
+#include "barcode_objects.h"
 #include "graphic_control.h"
 #include "image_object.h"
 #include "line_shape.h"
@@ -62,6 +63,7 @@ void registerStandardLayoutClasses(ObjectRegistry& r) {
     r.add<Trpshapes>();
     r.add<TGLineShape>();
     r.add<TGImage>();
+    registerBarcodeLayoutClasses(r);
 }
 
 ObjectRegistry& layoutObjectRegistry() {

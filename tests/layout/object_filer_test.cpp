@@ -22,9 +22,7 @@ using layout::LayoutStreamReader;
 using layout::LayoutStreamWriter;
 
 ObjectRegistry everyClass() {
-    ObjectRegistry registry = layoutObjectRegistry();
-    registerBarcodeLayoutClasses(registry);
-    return registry;
+    return layoutObjectRegistry();
 }
 
 class ObjectFiler : public testing::Test {
