@@ -14,6 +14,7 @@
 #include <string>
 
 #include "address_table.h"
+#include "bench_clock.h"
 #include "core/address_schema.h"
 #include "core/browse_form.h"
 #include "core/browse_model.h"
@@ -22,19 +23,11 @@
 #include "xbase/table.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using vm::bench::Clock;
+using vm::bench::peakMemoryMiB;
+using vm::bench::secondsSince;
 
 namespace {
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long peakMemoryMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 void run(std::uint32_t count, const fs::path& dir) {
     const fs::path dbf = dir / ("browse" + std::to_string(count) + ".dbf");

@@ -20,23 +20,16 @@
 #include <vector>
 
 #include "address_table.h"
+#include "bench_clock.h"
 #include "core/address_schema.h"
 #include "xbase/tag_build.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using vm::bench::Clock;
+using vm::bench::peakMemoryMiB;
+using vm::bench::secondsSince;
 
 namespace {
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long peakMemoryMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 std::string csvField(const std::string& s) {
     std::string out = "\"";

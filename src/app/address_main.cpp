@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <exception>
 
+#include "app/command_errors.h"
 #include "core/about_dialog.h"
 #include "core/address_file.h"
 #include "core/command_scope.h"
@@ -70,17 +71,6 @@ bool skipped(const AddingPreferences& p, const QString& field) {
         if (field == QLatin1String(name)) return p.*flag;
     }
     return false;
-}
-
-// Runs a table command; an engine error ends it with a message and leaves
-// the window usable.
-template <typename F>
-void guarded(F&& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        inform(QString::fromStdString(e.what()));
-    }
 }
 
 }  // namespace
@@ -152,7 +142,7 @@ void TAddressMain::reloadPreferences() {
 void TAddressMain::openAddressFile(const QString& path) {
     {
         BusyCursor busy;
-        guarded([&] { session_.open(path); });
+        reportingErrors([&] { session_.open(path); });
     }
     afterOpen();
     buildRecentFilesMenu();
@@ -161,7 +151,7 @@ void TAddressMain::openAddressFile(const QString& path) {
 }
 
 void TAddressMain::openRecentFile(const QString& path) {
-    guarded([&] { session_.switchTo(path); });
+    reportingErrors([&] { session_.switchTo(path); });
     afterOpen();
     buildRecentFilesMenu();
     showRecord();
@@ -269,21 +259,21 @@ void TAddressMain::beep() {
 
 void TAddressMain::firstRecord() {
     if (session_.isEditing()) return;
-    guarded([&] { session_.first(); });
+    reportingErrors([&] { session_.first(); });
     showRecord();
     updateButtons();
 }
 
 void TAddressMain::lastRecord() {
     if (session_.isEditing()) return;
-    guarded([&] { session_.last(); });
+    reportingErrors([&] { session_.last(); });
     showRecord();
     updateButtons();
 }
 
 void TAddressMain::nextRecord() {
     if (session_.isEditing()) return;
-    guarded([&] {
+    reportingErrors([&] {
         if (!session_.next()) beep();
     });
     showRecord();
@@ -292,7 +282,7 @@ void TAddressMain::nextRecord() {
 
 void TAddressMain::priorRecord() {
     if (session_.isEditing()) return;
-    guarded([&] {
+    reportingErrors([&] {
         if (!session_.prior()) beep();
     });
     showRecord();
@@ -313,7 +303,7 @@ void TAddressMain::addRecord() {
 
     std::vector<std::pair<QString, QString>> asked;
     bool go = true;
-    guarded([&] { go = askNewRecord(asked); });
+    reportingErrors([&] { go = askNewRecord(asked); });
     if (!go) return;
 
     session_.startAdd();
@@ -420,7 +410,7 @@ std::vector<std::pair<QString, QString>> TAddressMain::editedValues() const {
 
 void TAddressMain::saveRecord() {
     if (!session_.isEditing()) return;
-    guarded([&] { session_.save(editedValues(), memo_->toPlainText()); });
+    reportingErrors([&] { session_.save(editedValues(), memo_->toPlainText()); });
     pendingValues_.clear();
     reapplyFilterIfEmpty();
     setSkipFields(false);
@@ -440,7 +430,7 @@ void TAddressMain::cancelRecord() {
 void TAddressMain::deleteRecord() {
     if (!deleteButton_->isEnabled()) return;
     if (!ask(QStringLiteral("Delete this record?"), QStringLiteral("DELETE"))) return;
-    guarded([&] { session_.deleteCurrent(); });
+    reportingErrors([&] { session_.deleteCurrent(); });
     reapplyFilterIfEmpty();
     showRecord();
     updateButtons();
@@ -572,7 +562,7 @@ void TAddressMain::rebuildIndexes() {
         centreDialog(&dialog, this);
         dialog.exec();
     }
-    guarded([&] { table->first(); });
+    reportingErrors([&] { table->first(); });
     showRecord();
     updateButtons();
 }

@@ -5,25 +5,13 @@
 #include <exception>
 
 #include "app/address_main.h"
+#include "app/command_errors.h"
 #include "core/filter_commands.h"
 #include "core/filter_file.h"
 #include "core/messages.h"
 #include "xbase/table.h"
 
 namespace vm {
-
-namespace {
-
-template <typename F>
-void reportingErrors(F&& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        inform(QString::fromStdString(e.what()));
-    }
-}
-
-}  // namespace
 
 void TAddressMain::applyFilter() {
     if (xbase::Table* table = session_.table()) {

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/address_main.h"
+#include "app/command_errors.h"
 #include "core/browse_form.h"
 #include "core/browse_model.h"
 #include "core/copy_record_dialog.h"
@@ -26,20 +27,6 @@
 #include "xbase/table.h"
 
 namespace vm {
-
-namespace {
-
-// An engine error ends the command with a message; the window stays usable.
-template <typename F>
-void reportingErrors(F&& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        inform(QString::fromStdString(e.what()));
-    }
-}
-
-}  // namespace
 
 int TAddressMain::runDialog(QDialog& dialog) {
     centreDialog(&dialog, this);

@@ -81,6 +81,23 @@ LayoutDialogs& TGGraphicControl::dialogs() {
     return host_ ? host_->dialogs() : none;
 }
 
+bool TGGraphicControl::pickRecordField(RecordFieldKind kind, QString& name, QString& label) {
+    const RecordSource* source = records();
+    if (!source) return false;
+    const QStringList labels = source->labels(kind);
+    if (labels.isEmpty()) return false;
+    const QString preselected = labels.contains(label) ? label : labels.first();
+    const auto chosen = dialogs().chooseField(labels, preselected);
+    if (!chosen) return false;
+    const auto field = source->fieldByLabel(*chosen);
+    if (!field) return false;
+    name = field->name;
+    label = field->label;
+    notifyChanged();
+    if (host()) host()->refreshData();
+    return true;
+}
+
 void TGGraphicControl::repaint() {
     if (host_ && !host_->printing()) host_->repaint(*this);
 }

@@ -7,6 +7,7 @@
 #include "layout_host.h"
 #include "object_menu.h"
 #include "property_table.h"
+#include "record_source.h"
 
 class QPainter;
 
@@ -102,6 +103,10 @@ protected:
     bool displayDataValues() const { return !host_ || host_->displayDataValues(); }
     const RecordSource* records() const { return host_ ? host_->records() : nullptr; }
     LayoutDialogs& dialogs();
+    // Lets the user pick one of the record's fields of `kind` (starting on
+    // the one labelled `label`) and takes its name and label; true when the
+    // choice was made, and the change is announced and the data refreshed.
+    bool pickRecordField(RecordFieldKind kind, QString& name, QString& label);
     void repaint();
     // Selection marks of a selected object.
     void paintSelection(QPainter& painter);

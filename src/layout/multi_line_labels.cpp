@@ -257,20 +257,7 @@ void TGDMultiLineLabel::clearData() {
 }
 
 void TGDMultiLineLabel::chooseMemoField() {
-    const RecordSource* source = records();
-    if (!source) return;
-    const QStringList labels = source->labels(RecordFieldKind::Memo);
-    if (labels.isEmpty()) return;
-    const QString preselected =
-        labels.contains(dataFieldDescript_) ? dataFieldDescript_ : labels.first();
-    const auto chosen = dialogs().chooseField(labels, preselected);
-    if (!chosen) return;
-    if (const auto field = source->fieldByLabel(*chosen)) {
-        dataFieldName_ = field->name;
-        dataFieldDescript_ = field->label;
-        notifyChanged();
-        if (host()) host()->refreshData();
-    }
+    pickRecordField(RecordFieldKind::Memo, dataFieldName_, dataFieldDescript_);
 }
 
 void TGDMultiLineLabel::addMenuEntries(ObjectMenu& m) {

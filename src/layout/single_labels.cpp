@@ -75,20 +75,7 @@ void TGPDLabel::clearData() {
 }
 
 void TGPDLabel::chooseField() {
-    const RecordSource* source = records();
-    if (!source) return;
-    const QStringList labels = source->labels(RecordFieldKind::Character);
-    if (labels.isEmpty()) return;
-    const QString preselected =
-        labels.contains(dataFieldDescript_) ? dataFieldDescript_ : labels.first();
-    const auto chosen = dialogs().chooseField(labels, preselected);
-    if (!chosen) return;
-    if (const auto field = source->fieldByLabel(*chosen)) {
-        dataFieldName_ = field->name;
-        dataFieldDescript_ = field->label;
-        notifyChanged();
-        if (host()) host()->refreshData();
-    }
+    pickRecordField(RecordFieldKind::Character, dataFieldName_, dataFieldDescript_);
 }
 
 void TGPDLabel::addMenuEntries(ObjectMenu& m) {
