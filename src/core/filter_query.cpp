@@ -19,8 +19,9 @@ constexpr std::array<FilterBox, kFilterBoxCount> kBuildOrder = {
     Last,    First, Title,  Org, Street, Street2, Zip,   City, State,
     Country, Phone, Phone2, Fax, Email,  User1,   User2, Date, Codes};
 
-// The delimiters the engine reads around a text literal.
-constexpr std::array<QChar, 2> kDelimiters = {QLatin1Char('"'), QLatin1Char('\'')};
+// The delimiters the engine reads around a text literal, opening and closing.
+constexpr std::array<std::pair<char, char>, 3> kDelimiters = {
+    std::pair{'"', '"'}, std::pair{'\'', '\''}, std::pair{'[', ']'}};
 
 // Separators in the order they are tried, with the operator joining the
 // pieces: ";" binds loosest, "^" tightest.
@@ -65,8 +66,10 @@ const FilterBoxInfo& filterBox(FilterBox box) {
 }
 
 std::optional<QString> quoteFilterValue(const QString& value) {
-    for (QChar delimiter : kDelimiters) {
-        if (!value.contains(delimiter)) return delimiter + value + delimiter;
+    for (const auto& [open, close] : kDelimiters) {
+        if (!value.contains(QLatin1Char(close))) {
+            return QLatin1Char(open) + value + QLatin1Char(close);
+        }
     }
     return std::nullopt;
 }

@@ -64,8 +64,7 @@ inline constexpr const char* kNotDeleted = "!ISDEL";
 inline constexpr const char* kTooComplexMessage =
     "Sorry - filter is too complex.Please simplify it.";
 inline constexpr const char* kUnquotableMessage =
-    "Sorry - a filter value cannot contain both kinds of quotation mark (\" and ').Please change "
-    "it.";
+    "Sorry - a filter value cannot contain \", ' and ] all together.Please change it.";
 
 // The value as a text literal of the engine, between delimiters it does not
 // contain; nothing when no delimiter the engine reads fits.

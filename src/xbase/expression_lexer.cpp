@@ -45,7 +45,7 @@ private:
     Token next() {
         if (at_ >= source_.size()) return make(TokenKind::End, at_);
         char c = source_[at_];
-        if (c == '"' || c == '\'') return text();
+        if (c == '"' || c == '\'' || c == '[') return text();
         if (isDigit(c) || (c == '.' && isDigit(peek(1)))) return number();
         if (c == '.') return dotWord();
         if (isLetter(c)) return name();
@@ -66,8 +66,9 @@ private:
 
     Token text() {
         std::size_t start = at_;
-        char quote = source_[at_++];
-        std::size_t close = source_.find(quote, at_);
+        // "text", 'text' or [text]: each may hold the other delimiters.
+        const char open = source_[at_++];
+        std::size_t close = source_.find(open == '[' ? ']' : open, at_);
         if (close == std::string_view::npos) fail("Unterminated text literal", start);
         std::string bytes;
         std::string one;

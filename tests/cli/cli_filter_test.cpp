@@ -100,7 +100,7 @@ TEST_F(CliFilter, ListAndCountTheRecordsAFilterFileSelects) {
 
 TEST_F(CliFilter, FiltersTheProgramWouldRefuseAreErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"count", file_, "--filter", flt("quotes.FLT", filterFile({"it's \"x\""}))},
+        {"count", file_, "--filter", flt("quotes.FLT", filterFile({"it's \"x\" [y]"}))},
         {"count", file_, "--filter", flt("long.FLT", filterFile({std::string(240, 'J')}))},
         {"count", file_, "--filter", (home_ / "none.FLT").string()},
         {"count", file_, "--filter", flt("a.FLT", filterFile({"A"})), "--query", ".T."},
@@ -112,7 +112,7 @@ TEST_F(CliFilter, FiltersTheProgramWouldRefuseAreErrors) {
         EXPECT_TRUE(r.out.empty()) << args[3];
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
-    EXPECT_NE(cli(cases[0]).err.find("quotation mark"), std::string::npos);
+    EXPECT_NE(cli(cases[0]).err.find("all together"), std::string::npos);
     EXPECT_NE(cli(cases[1]).err.find("too complex"), std::string::npos);
 }
 

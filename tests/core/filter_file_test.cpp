@@ -154,16 +154,24 @@ TEST_F(SaveAndRestore, RestoringAppliesTheFileToTheOpenTable) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(SaveAndRestore, AFileWithAnUnquotableValueRestoresWithAMessage) {
-    test::FilterAddressFile file({{{"LNAME", "Jones"}}, {{"LNAME", "Brown"}}});
+TEST_F(SaveAndRestore, AFileWithQuoteMarksInAValueRestoresWithoutError) {
+    test::FilterAddressFile file({{{"LNAME", "Jones"}, {"FNAME", "it's \"x\""}},
+                                  {{"LNAME", "Brown"}, {"FNAME", "it's \"x\""}},
+                                  {{"LNAME", "Jones"}, {"FNAME", "Al"}}});
     AddressFilter filter;
     const QString path = inDir(QStringLiteral("quotes.FLT"));
     test::put(path, "JONES\r\nit's \"x\"\r\n");
     MessageScript messages;
     EXPECT_TRUE(restoreFilterCommand(filter, &file.table(), {}, path));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(filter.isSet());
+    EXPECT_EQ(file.shown(), QStringList{"Jones"});
+
+    // Only a value holding all three delimiters cannot be quoted.
+    test::put(path, "JONES\r\nit's \"x\" [y]\r\n");
+    EXPECT_TRUE(restoreFilterCommand(filter, &file.table(), {}, path));
     EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kUnquotableMessage)});
     EXPECT_FALSE(filter.isSet());
-    EXPECT_EQ(file.shown(), (QStringList{"Brown", "Jones"}));
 }
 
 }  // namespace

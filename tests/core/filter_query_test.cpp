@@ -102,6 +102,8 @@ TEST(FilterExpression, QuotesEachValueWithADelimiterItLacks) {
     EXPECT_EQ(*buildFilterExpression(query, {}),
               QStringLiteral("((UPPER(LNAME)='O\"BRIEN').or.(UPPER(LNAME)=\"O'HARA\"))"));
     query[Last] = QStringLiteral("$a'b\"c");
+    EXPECT_EQ(*buildFilterExpression(query, {}), QStringLiteral("[A'B\"C]$UPPER(LNAME)"));
+    query[Last] = QStringLiteral("$a'b\"c]");
     EXPECT_FALSE(buildFilterExpression(query, {}).has_value());
 }
 
@@ -236,12 +238,12 @@ TEST_F(ApplyFilter, AFilterTooLongForTheEngineIsRefusedAtTheLimit) {
     EXPECT_EQ(file_.table().query(), "!ISDEL");
 }
 
-TEST_F(ApplyFilter, AValueWithBothQuoteMarksIsRefusedWithAMessage) {
+TEST_F(ApplyFilter, AValueWithEveryDelimiterIsRefusedWithAMessage) {
     FilterQuery query;
     query[Last] = QStringLiteral("JONES");
     applied(query);
     ASSERT_TRUE(filter_.isSet());
-    query[Org] = QStringLiteral("Bob's \"place\"");
+    query[Org] = QStringLiteral("Bob's \"place\" [1]");
     MessageScript messages;
     EXPECT_EQ(applied(query), everyone_);
     EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kUnquotableMessage)});

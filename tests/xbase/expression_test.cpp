@@ -269,6 +269,7 @@ TEST_F(ExpressionTest, CharacterResults) {
         {R"("AB  "-"CD")", "ABCD  "},
         {R"("  "-"CD")", "CD  "},
         {R"(""-"CD")", "CD"},
+        {R"([it's "x"]+'["]'+"[']")", R"(it's "x"["]['])"},
         {R"(TRIM(LNAME)+","+LTRIM("  x"))", "Jones,x"},
         {R"(RTRIM("a  ")+ALLTRIM("  a b  ")+"|")", "aa b|"},
         {R"(SUBSTR("abcdef",2,3))", "bcd"},
@@ -396,9 +397,11 @@ struct ErrorCase {
 
 TEST_F(ExpressionTest, BadExpressionsAreRefusedWithTheirPosition) {
     const ErrorCase cases[] = {
-        {"", 1},        // empty
-        {"   ", 1},     // blank
-        {"(LNAME", 7},  // unbalanced: ')' missing at the end
+        {"", 1},             // empty
+        {"   ", 1},          // blank
+        {"(LNAME", 7},       // unbalanced: ')' missing at the end
+        {"LNAME = [JO", 9},  // text literal not closed
+        {"LNAME = ]", 9},
         {"((LNAME)", 9},
         {"LNAME)", 6},        // unbalanced: ')' too many
         {"UPPER(LNAME", 12},  // call not closed
