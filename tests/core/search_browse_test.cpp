@@ -14,6 +14,7 @@
 #include "core/fields_list.h"
 #include "core/memo_search_run.h"
 #include "core/messages.h"
+#include "core/order_rows.h"
 #include "core/sort_orders.h"
 #include "test_support.h"
 #include "xbase/table.h"
@@ -249,6 +250,44 @@ TEST_F(LargeFileTest, RowOfARecordAndTaggingInTheGrid) {
     form.priorRow();
     EXPECT_EQ(2, form.beeps());
     EXPECT_EQ(liveName(0), last());
+}
+
+TEST_F(LargeFileTest, RowsAroundACountedRecordAgreeWithAPlainWalk) {
+    const int live = kRecords / 3 * 2;
+    ASSERT_TRUE(searchOrder(*table_, QString::fromStdString(liveName(live / 2))));
+    OrderRows rows(*table_);
+    ASSERT_EQ(std::optional<std::uint32_t>(live / 2), rows.rowOf(table_->recNo()));
+    // Counted, not walked: only the record itself is known.
+    EXPECT_EQ(1u, rows.known());
+    for (int row : {live / 2 + 1, live / 2 - 1, live / 2 + 300, live / 2 - 300, 0, live - 1,
+                    live / 4, live * 3 / 4}) {
+        auto recNo = rows.recordAt(static_cast<std::uint32_t>(row));
+        ASSERT_TRUE(recNo) << row;
+        table_->go(*recNo);
+        EXPECT_EQ(liveName(row), last()) << row;
+    }
+    EXPECT_LT(rows.known(), static_cast<std::size_t>(live));
+    // A record the query leaves out has no row.
+    table_->setShowDeleted(true);
+    table_->setQuery("");
+    ASSERT_TRUE(searchOrder(*table_, QString::fromStdString(name(2))));
+    table_->setQuery("!ISDEL");
+    EXPECT_FALSE(rows.rowOf(table_->recNo()));
+}
+
+TEST_F(SearchBrowseTest, EqualKeysAreCountedInRecordOrder) {
+    open({{"Smith", "1", "x"},
+          {"Adams", "2", "x"},
+          {"Smith", "3", "x"},
+          {"Smith", "4", "x"},
+          {"Baker", "5", "x"},
+          {"Smith", "6", "x"}});
+    std::vector<std::uint32_t> walked;
+    for (table_->first(); !table_->eof(); table_->next()) walked.push_back(table_->recNo());
+    for (std::uint32_t row = 0; row < walked.size(); ++row) {
+        OrderRows rows(*table_);
+        EXPECT_EQ(std::optional<std::uint32_t>(row), rows.rowOf(walked[row])) << row;
+    }
 }
 
 TEST(BrowseColumns, MovedColumnsReorderOnlyTheShownFields) {
