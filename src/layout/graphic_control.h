@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "layout_host.h"
+#include "layout_values.h"
 #include "object_menu.h"
 #include "property_table.h"
 #include "record_source.h"
@@ -107,6 +108,9 @@ protected:
     // the one labelled `label`) and takes its name and label; true when the
     // choice was made, and the change is announced and the data refreshed.
     bool pickRecordField(RecordFieldKind kind, QString& name, QString& label);
+    // The pen's colour entry (captioned `colourCaption`) and its Line
+    // Thickness submenu, both changing `pen` (defined with the shapes).
+    void addPenEntries(ObjectMenu& menu, const char* colourCaption, LayoutPen& pen);
     void repaint();
     // Selection marks of a selected object.
     void paintSelection(QPainter& painter);

@@ -123,18 +123,7 @@ void TGLineShape::addMenuEntries(ObjectMenu& m) {
             },
             i);
     }
-    m.addAction("Color", [this] {
-        if (auto c = dialogs().chooseColor(pen_.color)) {
-            pen_.color = *c;
-            repaint();
-            notifyChanged();
-        }
-    });
-    addLineThicknessMenu(m, [this](int w) {
-        pen_.width = w;
-        repaint();
-        notifyChanged();
-    });
+    addPenEntries(m, "Color", pen_);
     m.addSeparator();
     m.addAction("Stretch To Edges", [this] {
         stretchToEdges();

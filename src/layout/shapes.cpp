@@ -136,6 +136,21 @@ void addLineThicknessMenu(ObjectMenu& m, std::function<void(int)> choose) {
     }
 }
 
+void TGGraphicControl::addPenEntries(ObjectMenu& m, const char* colourCaption, LayoutPen& pen) {
+    m.addAction(colourCaption, [this, &pen] {
+        if (auto c = dialogs().chooseColor(pen.color)) {
+            pen.color = *c;
+            repaint();
+            notifyChanged();
+        }
+    });
+    addLineThicknessMenu(m, [this, &pen](int w) {
+        pen.width = w;
+        repaint();
+        notifyChanged();
+    });
+}
+
 void tickLineThickness(ObjectMenu& m, int width) {
     if (QAction* entry = m.find("Line Thickness")) {
         for (QAction* a : m.subMenu(entry)->actions()) a->setChecked(a->data().toInt() == width);
@@ -152,18 +167,7 @@ void TGLabelShapes::addMenuEntries(ObjectMenu& m) {
             notifyChanged();
         }
     });
-    m.addAction("Line Color", [this] {
-        if (auto c = dialogs().chooseColor(pen_.color)) {
-            pen_.color = *c;
-            repaint();
-            notifyChanged();
-        }
-    });
-    addLineThicknessMenu(m, [this](int w) {
-        pen_.width = w;
-        repaint();
-        notifyChanged();
-    });
+    addPenEntries(m, "Line Color", pen_);
     m.addSeparator();
     m.addCheckable("Transparent", [this] {
         setTransparent(!transparent_);
