@@ -65,10 +65,20 @@ void run(std::uint32_t count, const fs::path& dir) {
     }
     std::printf("  1,000 prefix searches (%d found): %.4f s\n", found, secondsSince(searches));
 
+    vm::CalculatedFields calculated(QStringLiteral("ID1"), QStringLiteral("mm/dd/yyyy"));
+    table.first();
+    auto atFirst = Clock::now();
+    {
+        vm::TAddressBrowseForm form(table, calculated, vm::initialFieldOrder(), {});
+        form.show();
+        QApplication::processEvents();
+        std::printf("  browse opened on the first record: %.4f s, %zu rows found\n",
+                    secondsSince(atFirst), form.model().rowsFound());
+    }
+
     // The grid opens on a record in the middle of the order.
     table.first();
     vm::searchOrder(table, QStringLiteral("M"));
-    vm::CalculatedFields calculated(QStringLiteral("ID1"), QStringLiteral("mm/dd/yyyy"));
     auto start = Clock::now();
     vm::TAddressBrowseForm form(table, calculated, vm::initialFieldOrder(), {});
     form.show();

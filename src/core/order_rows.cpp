@@ -94,18 +94,25 @@ std::optional<std::uint32_t> OrderRows::rowOf(std::uint32_t recNo) {
     for (std::uint32_t i = 0; i < before_.size(); ++i) {
         if (before_[i] == recNo) return anchorRow_ - 1 - i;
     }
+    // A record near the top (the first, most often) is found by a short walk.
+    constexpr std::size_t kShortWalk = 64;
+    std::optional<std::uint32_t> found;
+    auto atRecord = [&](std::size_t stopAfter) {
+        return [&, stopAfter] {
+            if (head_.back() == recNo) found = static_cast<std::uint32_t>(head_.size() - 1);
+            return found.has_value() || head_.size() >= stopAfter;
+        };
+    };
+    walk({head_, true, size_}, 0, atRecord(kShortWalk));
+    if (found) return found;
     if (auto row = countRowsBefore(recNo)) {
         anchorRow_ = *row;
         after_ = {recNo};
         before_.clear();
         return row;
     }
-    // No key to count with: walk from the top.
-    std::optional<std::uint32_t> found;
-    walk({head_, true, size_}, 0, [&] {
-        if (head_.back() == recNo) found = static_cast<std::uint32_t>(head_.size() - 1);
-        return found.has_value();
-    });
+    // No key to count with: walk on from the top.
+    walk({head_, true, size_}, 0, atRecord(size_));
     return found;
 }
 

@@ -257,8 +257,9 @@ TEST_F(LargeFileTest, RowsAroundACountedRecordAgreeWithAPlainWalk) {
     ASSERT_TRUE(searchOrder(*table_, QString::fromStdString(liveName(live / 2))));
     OrderRows rows(*table_);
     ASSERT_EQ(std::optional<std::uint32_t>(live / 2), rows.rowOf(table_->recNo()));
-    // Counted, not walked: only the record itself is known.
-    EXPECT_EQ(1u, rows.known());
+    // Counted, not walked: beyond a short look at the top, only the record
+    // itself is known.
+    EXPECT_LE(rows.known(), 65u);
     for (int row : {live / 2 + 1, live / 2 - 1, live / 2 + 300, live / 2 - 300, 0, live - 1,
                     live / 4, live * 3 / 4}) {
         auto recNo = rows.recordAt(static_cast<std::uint32_t>(row));
