@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace vm::layout {
 namespace {
 
@@ -147,9 +149,11 @@ protected:
     // The rows zint dumps for each line of `inputs`, in one batch run.
     std::vector<std::string> dumpRows(const char* symbology,
                                       const std::vector<std::string>& inputs) {
+        // One name per process: tests run side by side, and under the address
+        // sanitizer their fixtures may well sit at the same address.
         const std::filesystem::path list =
             std::filesystem::temp_directory_path() /
-            ("vm-zint-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt");
+            ("vm-zint-" + std::to_string(::getpid()) + "-" + symbology + ".txt");
         {
             std::ofstream out(list);
             for (const std::string& line : inputs) out << line << "\n";
