@@ -57,6 +57,15 @@ void run(std::uint32_t count, const fs::path& dir) {
         std::printf("  order %-9s + last record: %.4f s\n", name, secondsSince(start));
     }
 
+    {
+        // Every record through the order, as a report or label run does.
+        const auto start = Clock::now();
+        std::uint32_t walked = 0;
+        for (table.first(); !table.eof(); table.next()) ++walked;
+        std::printf("  walk the whole Last Name order (%u records): %.4f s\n", walked,
+                    secondsSince(start));
+    }
+
     const char* prefixes[] = {"SMI", "JOHNS", "WIL", "Q", "MAR"};
     const auto searches = Clock::now();
     int found = 0;

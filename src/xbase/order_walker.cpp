@@ -100,6 +100,16 @@ std::uint32_t OrderWalker::prior(std::string_view key, std::uint32_t recNo, cons
     return settleBackward(accept);
 }
 
+std::uint32_t OrderWalker::nextFromCursor(const Accept& accept) {
+    cursor_.next();
+    return settleForward(accept);
+}
+
+std::uint32_t OrderWalker::priorFromCursor(const Accept& accept) {
+    cursor_.prior();
+    return settleBackward(accept);
+}
+
 OrderWalker::SeekResult OrderWalker::seek(std::string_view key, bool exact, bool soft,
                                           const Accept& accept) {
     std::string wanted(key.substr(0, keyLength_));

@@ -30,6 +30,12 @@ public:
     // From the record with this key and number.
     std::uint32_t next(std::string_view key, std::uint32_t recNo, const Accept& accept);
     std::uint32_t prior(std::string_view key, std::uint32_t recNo, const Accept& accept);
+    // From the entry the cursor stands on (the record last landed on, when
+    // nothing was written since), without looking it up again.
+    std::uint32_t nextFromCursor(const Accept& accept);
+    std::uint32_t priorFromCursor(const Accept& accept);
+    // The record of the entry the cursor stands on; 0 for none.
+    std::uint32_t cursorRecNo() const { return cursor_.valid() ? cursor_.recNo() : 0; }
 
     struct SeekResult {
         std::uint32_t recNo = 0;  // where the cursor stands; 0 at the end

@@ -11,8 +11,8 @@
 #include "memo_file.h"
 #include "order_walker.h"
 #include "record_store.h"
-#include "table.h"
 #include "structural_index.h"
+#include "table.h"
 #include "table_files.h"
 
 namespace xbase {
@@ -56,6 +56,12 @@ struct Table::Impl : MemoReader {
     } single;
     int order = 0;
     std::optional<OrderWalker> walker;
+    // Records written so far, and where the last move through the order
+    // landed: while nothing was written since, the walker's cursor still
+    // stands on that record's entry and the next step needs no key.
+    std::uint64_t recordWrites = 0;
+    std::uint32_t landedRecNo = 0;
+    std::uint64_t landedWrites = 0;
     bool softSeek = false;
     bool found = false;
 
@@ -65,6 +71,7 @@ struct Table::Impl : MemoReader {
     std::string currentKey() const;
     bool acceptRecord(std::uint32_t n);
     void landOn(std::uint32_t n);
+    bool walkerStandsOnCurrent() const;
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -112,6 +119,7 @@ struct Table::Impl : MemoReader {
         }
         adjustMatchCount();
         store->write(recNo, buffer.data());
+        ++recordWrites;
         keepIndexesUp();
         original = buffer;
         modified = false;

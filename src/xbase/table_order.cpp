@@ -44,6 +44,13 @@ void Table::Impl::landOn(std::uint32_t n) {
     } else if (recNo != n || modified) {
         load(n);
     }
+    landedRecNo = n;
+    landedWrites = recordWrites;
+}
+
+bool Table::Impl::walkerStandsOnCurrent() const {
+    return walker && recNo != 0 && !modified && landedRecNo == recNo &&
+           landedWrites == recordWrites && walker->cursorRecNo() == recNo;
 }
 
 void Table::Impl::moveFirst() {
@@ -61,15 +68,19 @@ void Table::Impl::moveLast() {
 void Table::Impl::moveNext() {
     commit();
     if (!walker) return seekVisible(std::int64_t(recNo) + 1, +1);
+    auto accept = [this](std::uint32_t n) { return acceptRecord(n); };
+    if (walkerStandsOnCurrent()) return landOn(walker->nextFromCursor(accept));
     const std::string key = currentKey();
-    landOn(walker->next(key, recNo, [this](std::uint32_t n) { return acceptRecord(n); }));
+    landOn(walker->next(key, recNo, accept));
 }
 
 void Table::Impl::movePrior() {
     commit();
     if (!walker) return seekVisible(std::int64_t(recNo) - 1, -1);
+    auto accept = [this](std::uint32_t n) { return acceptRecord(n); };
+    if (walkerStandsOnCurrent()) return landOn(walker->priorFromCursor(accept));
     const std::string key = currentKey();
-    landOn(walker->prior(key, recNo, [this](std::uint32_t n) { return acceptRecord(n); }));
+    landOn(walker->prior(key, recNo, accept));
 }
 
 // -- Upkeep ---------------------------------------------------------------
