@@ -6,6 +6,7 @@
 #include "core/address_file.h"
 #include "core/address_schema.h"
 #include "core/data_root.h"
+#include "core/field_text.h"
 #include "core/settings.h"
 
 namespace vm {
@@ -139,9 +140,7 @@ QString AddressSession::value(const QString& field) const {
     if (!hasCurrent()) return {};
     const std::string name = utf8(field);
     if (!table_->fieldIndex(name)) return {};
-    QString text = QString::fromStdString(table_->getString(name));
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    return text;
+    return fieldText(*table_, name);
 }
 
 QString AddressSession::memo() const {

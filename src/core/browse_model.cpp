@@ -1,6 +1,7 @@
 #include "core/browse_model.h"
 
 #include "core/calculated_fields.h"
+#include "core/field_text.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -122,10 +123,7 @@ const QStringList& AddressBrowseModel::rowValues(int row) const {
                 if (auto calculated = calculated_.value(table_, column.field)) {
                     values << *calculated;
                 } else {
-                    QString text =
-                        QString::fromStdString(table_.getString(column.field.toStdString()));
-                    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-                    values << text;
+                    values << fieldText(table_, column.field.toStdString());
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/address_schema.h"
 #include "core/dates.h"
+#include "core/field_text.h"
 #include "core/textutil.h"
 #include "xbase/table.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 QString cut(const QString& text, int size) {
     return text.left(size);
-}
-
-QString field(const xbase::Table& table, const char* name) {
-    return rightTrim(QString::fromStdString(table.getString(name)));
 }
 
 }  // namespace
@@ -48,21 +45,23 @@ std::optional<QString> CalculatedFields::value(const xbase::Table& table,
         return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
     };
     if (is("Tagged")) {
-        return isTagged(field(table, "TAG"), globalTagId_) ? QStringLiteral("Yes")
-                                                           : QStringLiteral("No");
+        return isTagged(fieldText(table, "TAG"), globalTagId_) ? QStringLiteral("Yes")
+                                                               : QStringLiteral("No");
     }
-    if (is("DisplayDate")) return displayDate(field(table, "DATE").left(8), shortDatePattern_);
+    if (is("DisplayDate")) return displayDate(fieldText(table, "DATE").left(8), shortDatePattern_);
     const bool extra = is("FullName") || is("FullNameWithPrefix") || is("CityStateZip");
     if (!extra) return std::nullopt;
     if (!extraOn_) return QString();
     if (is("FullName")) {
-        return fullName(field(table, "FNAME"), field(table, "MIDDLE"), field(table, "LNAME"));
+        return fullName(fieldText(table, "FNAME"), fieldText(table, "MIDDLE"),
+                        fieldText(table, "LNAME"));
     }
     if (is("FullNameWithPrefix")) {
-        return fullNameWithPrefix(field(table, "PREFIX"), field(table, "FNAME"),
-                                  field(table, "MIDDLE"), field(table, "LNAME"));
+        return fullNameWithPrefix(fieldText(table, "PREFIX"), fieldText(table, "FNAME"),
+                                  fieldText(table, "MIDDLE"), fieldText(table, "LNAME"));
     }
-    return cityStateZip(field(table, "CITY"), field(table, "STATE"), field(table, "ZIP"));
+    return cityStateZip(fieldText(table, "CITY"), fieldText(table, "STATE"),
+                        fieldText(table, "ZIP"));
 }
 
 }  // namespace vm

@@ -2,25 +2,11 @@
 
 #include <QStringList>
 
+#include "core/field_text.h"
+#include "core/textutil.h"
 #include "xbase/table.h"
 
 namespace vm {
-
-namespace {
-
-QString trimmedRight(const std::string& bytes) {
-    QString text = QString::fromStdString(bytes);
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    return text;
-}
-
-QString withoutLeadingBlanks(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    return text.mid(i);
-}
-
-}  // namespace
 
 const QStringList& clonedFields() {
     static const QStringList fields = {
@@ -60,7 +46,7 @@ QString toggledTag(const QString& tag, const QString& globalTagId) {
 }
 
 void toggleRecordTag(xbase::Table& table, const QString& globalTagId) {
-    const QString tag = trimmedRight(table.getString("TAG"));
+    const QString tag = fieldText(table, "TAG");
     table.setString("TAG", toggledTag(tag, globalTagId).toStdString());
     table.commit();
 }
@@ -69,9 +55,7 @@ QString clipboardText(const std::function<QString(const char* field)>& value,
                       const ClipboardGroups& groups) {
     // The text and a blank, without leading blanks: parts that are empty
     // leave nothing behind.
-    auto blankAfter = [](const QString& text) {
-        return withoutLeadingBlanks(text + QLatin1Char(' '));
-    };
+    auto blankAfter = [](const QString& text) { return leftTrim(text + QLatin1Char(' ')); };
     QStringList lines;
     if (groups.name) {
         const QString middle = value("MIDDLE");
@@ -83,7 +67,7 @@ QString clipboardText(const std::function<QString(const char* field)>& value,
     if (groups.address) {
         lines << value("STREET") << value("STREET2");
         lines << blankAfter(value("CITY")) + QLatin1Char(' ') + blankAfter(value("STATE")) +
-                     withoutLeadingBlanks(value("ZIP"));
+                     leftTrim(value("ZIP"));
         lines << blankAfter(value("COUNTRY"));
     }
     auto labelled = [&](const char* label, const char* field) {

@@ -1,16 +1,11 @@
 #include "core/record_lookup.h"
 
+#include "core/field_text.h"
 #include "xbase/table.h"
 
 namespace vm {
 
 namespace {
-
-QString text(const xbase::Table& table, const char* field) {
-    QString value = QString::fromStdString(table.getString(field));
-    while (value.endsWith(QLatin1Char(' '))) value.chop(1);
-    return value;
-}
 
 int widthOf(const xbase::Table& table, const char* field) {
     return table.layout()[table.requireField(field)].width;
@@ -45,7 +40,7 @@ std::optional<std::pair<QString, QString>> cityStateForZip(xbase::Table& table,
     if (table.setOrder("ZIP") == 0) return std::nullopt;
     table.setExact(false);
     if (!table.seek(zip.toUpper().toStdString())) return std::nullopt;
-    return std::make_pair(text(table, "CITY"), text(table, "STATE"));
+    return std::make_pair(fieldText(table, "CITY"), fieldText(table, "STATE"));
 }
 
 std::optional<std::uint32_t> findDuplicate(xbase::Table& table, const QString& first,
@@ -64,10 +59,11 @@ std::optional<std::uint32_t> findDuplicate(xbase::Table& table, const QString& f
 
 QString duplicateQuestion(const xbase::Table& table) {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Possible duplicate: ") + crlf + crlf + text(table, "FNAME") +
-           QLatin1Char(' ') + text(table, "LNAME") + crlf + text(table, "STREET") + crlf +
-           text(table, "CITY") + QLatin1Char(',') + text(table, "STATE") + QLatin1Char(' ') +
-           text(table, "ZIP") + crlf + crlf + QStringLiteral("Continue adding?");
+    return QStringLiteral("Possible duplicate: ") + crlf + crlf + fieldText(table, "FNAME") +
+           QLatin1Char(' ') + fieldText(table, "LNAME") + crlf + fieldText(table, "STREET") + crlf +
+           fieldText(table, "CITY") + QLatin1Char(',') + fieldText(table, "STATE") +
+           QLatin1Char(' ') + fieldText(table, "ZIP") + crlf + crlf +
+           QStringLiteral("Continue adding?");
 }
 
 }  // namespace vm
