@@ -408,6 +408,18 @@ std::vector<std::pair<QString, QString>> TAddressMain::editedValues() const {
     return values;
 }
 
+QString TAddressMain::pendingValue(const QString& field) const {
+    for (const auto& [name, value] : pendingValues_) {
+        if (name == field) return value;
+    }
+    return session_.isAdding() ? QString() : session_.value(field);
+}
+
+void TAddressMain::setPendingValue(const QString& field, const QString& value) {
+    std::erase_if(pendingValues_, [&field](const auto& p) { return p.first == field; });
+    pendingValues_.emplace_back(field, value);
+}
+
 void TAddressMain::saveRecord() {
     if (!session_.isEditing()) return;
     reportingErrors([&] { session_.save(editedValues(), memo_->toPlainText()); });

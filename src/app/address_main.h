@@ -183,6 +183,10 @@ private:
     void setShown(bool fileOpen);
     void setSkipFields(bool on);
     std::vector<std::pair<QString, QString>> editedValues() const;
+    // A field without an edit of its own (TAG, DATE) as the record being
+    // edited has it: the value set during the edit, else the stored one.
+    QString pendingValue(const QString& field) const;
+    void setPendingValue(const QString& field, const QString& value);
     void beep();
 
     DataRoot root_;

@@ -123,14 +123,8 @@ void TAddressMain::toggleTag() {
     const QString id = calculated_.globalTagId();
     if (session_.isEditing()) {
         // Only the record being edited gets the new value, on save.
-        QString tag = session_.isAdding() ? QString() : session_.value(QStringLiteral("TAG"));
-        for (const auto& [field, value] : pendingValues_) {
-            if (field == QStringLiteral("TAG")) tag = value;
-        }
-        std::erase_if(pendingValues_,
-                      [](const auto& p) { return p.first == QStringLiteral("TAG"); });
-        const QString toggled = toggledTag(tag, id);
-        pendingValues_.emplace_back(QStringLiteral("TAG"), toggled);
+        const QString toggled = toggledTag(pendingValue(QStringLiteral("TAG")), id);
+        setPendingValue(QStringLiteral("TAG"), toggled);
         tagged_->setChecked(toggled == id);
         return;
     }
@@ -153,18 +147,13 @@ void TAddressMain::clearTags() {
 
 void TAddressMain::selectDate() {
     if (!session_.isOpen() || !(session_.hasCurrent() || session_.isEditing())) return;
-    QString stored = session_.isAdding() ? QString() : session_.value(QStringLiteral("DATE"));
-    for (const auto& [field, value] : pendingValues_) {
-        if (field == QStringLiteral("DATE")) stored = value;
-    }
-    TDateSelector selector(stored, this);
+    TDateSelector selector(pendingValue(QStringLiteral("DATE")), this);
     connect(&selector, &TDateSelector::helpRequested, this, &TAddressMain::helpRequested);
     runDialog(selector);
     if (selector.choice() == TDateSelector::Choice::Cancel) return;
     if (!session_.isEditing()) session_.startEdit();
-    std::erase_if(pendingValues_, [](const auto& p) { return p.first == QStringLiteral("DATE"); });
     const QString value = selector.storedValue();
-    pendingValues_.emplace_back(QStringLiteral("DATE"), value);
+    setPendingValue(QStringLiteral("DATE"), value);
     displayDate_->setText(displayDate(value, calculated_.shortDatePattern()));
     updateButtons();
 }
