@@ -46,14 +46,25 @@ AddressOutcome createAddressFile(const std::string& path) {
     return {};
 }
 
+// A check only reads: it opens the table read-only and never rewrites a
+// file or its time, so what it reports is what the next open will find.
 AddressOutcome checkAddressFile(const std::string& path, std::ostream& out) {
-    MessageScript messages;
-    std::optional<xbase::Table> table = address_file::openTableFile(QString::fromStdString(path));
-    if (!table) {
-        messages.clear();
-        return {false, address_file::openFailureMessage(QString::fromStdString(path))
-                           .simplified()
-                           .toStdString()};
+    std::optional<xbase::Table> table;
+    try {
+        table = xbase::Table::open(path, xbase::OpenMode::ReadOnly);
+    } catch (const std::exception& e) {
+        return {false, e.what()};
+    }
+    if (!address_file::isAddressFile(*table)) return {false, path + " is not an address file"};
+    switch (table->indexState()) {
+        case xbase::IndexState::None:
+            return {false, "the address file has no index; run reindex"};
+        case xbase::IndexState::Damaged:
+            return {false, "the index is damaged; run reindex (" + table->indexProblem() + ")"};
+        case xbase::IndexState::Stale:
+            return {false, "the index is out of date; run reindex (" + table->indexProblem() + ")"};
+        case xbase::IndexState::Open:
+            break;
     }
     const QString missing = address_file::missingTag(*table);
     if (!missing.isEmpty()) return {false, "the index lacks the tag " + missing.toStdString()};

@@ -1,5 +1,7 @@
 #include "system_tables.h"
 
+#include "xbase/tag_build.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,7 +127,13 @@ bool hasTag(const xbase::Table& table, const QString& tag) {
 void ensureTag(const SystemTableInfo& info, xbase::Table& table) {
     if (hasTag(table, info.tag)) return;
     try {
-        table.createTag(info.tag.toStdString(), info.keyOnOpen.toStdString());
+        // An unreadable index names no tags to keep: a system table's one tag
+        // makes a new file.
+        if (table.indexState() == xbase::IndexState::Damaged) {
+            table.createIndex({{info.tag.toStdString(), info.keyOnOpen.toStdString()}});
+        } else {
+            table.createTag(info.tag.toStdString(), info.keyOnOpen.toStdString());
+        }
     } catch (const std::exception&) {
         // The table stays usable in its natural order.
     }

@@ -7,6 +7,7 @@
 #include "byte_order.h"
 #include "cdx_node.h"
 #include "error.h"
+#include "fault_points.h"
 
 namespace xbase {
 
@@ -304,6 +305,7 @@ CompoundIndexWriter::CompoundIndexWriter(const std::filesystem::path& path)
     std::error_code ec;
     std::filesystem::remove(temp_, ec);
     out_ = File(temp_, File::Mode::CreateNew);
+    faultPoint("index.temp-created");
 }
 
 CompoundIndexWriter::~CompoundIndexWriter() {
@@ -350,9 +352,11 @@ void CompoundIndexWriter::commit() {
     out_.writeAt(0, header.data(), header.size());
     out_.sync();
     out_.close();
+    faultPoint("index.written");
     std::filesystem::rename(temp_, path_);
     committed_ = true;
     syncDirectory(path_.parent_path());
+    faultPoint("index.renamed");
 }
 
 void writeCompoundIndex(const std::filesystem::path& path, const std::vector<TagInfo>& tags,

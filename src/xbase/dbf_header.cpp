@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <random>
 #include <set>
 
 #include "byte_order.h"
@@ -33,6 +34,14 @@ bool isValidFieldName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
     });
+}
+
+// The generation lies in bytes the formats leave reserved for multi-user
+// use, beside its complement, so zeros or another program's bytes there read
+// as no generation.
+std::uint32_t readGeneration(const unsigned char* p) {
+    const std::uint32_t value = readLe32(p);
+    return readLe32(p + 4) == ~value ? value : 0;
 }
 
 }  // namespace
@@ -88,6 +97,7 @@ DbfHeader DbfHeader::read(const File& file) {
     h.recordLength = readLe16(head + 10);
     h.tableFlags = head[28];
     h.languageDriver = head[29];
+    h.generation = readGeneration(head + kGenerationOffset);
     if (h.headerLength < kDescriptorSize + kDescriptorSize + 1) damaged(file, "header too short");
     if (h.recordLength < 2) damaged(file, "record length too small");
 
@@ -122,6 +132,7 @@ DbfHeader DbfHeader::read(const File& file) {
         h.fields.push_back(std::move(f));
     }
     if (h.fields.empty()) damaged(file, "no fields");
+    h.raw = std::move(bytes);
     return h;
 }
 
@@ -211,12 +222,37 @@ std::string DbfHeader::serializePrefix() const {
     return out;
 }
 
+std::uint32_t DbfHeader::nextGeneration() const {
+    // Random rather than counted: an index copied back from an older backup
+    // must not match a table that happens to have counted to the same number.
+    static std::mt19937 random{std::random_device{}()};
+    std::uint32_t next = 0;
+    while (next == 0 || next == generation) next = static_cast<std::uint32_t>(random());
+    return next;
+}
+
+std::string DbfHeader::serializeGeneration() const {
+    std::string out(8, '\0');
+    if (generation != 0) {
+        writeLe32(out.data(), generation);
+        writeLe32(out.data() + 4, ~generation);
+    }
+    return out;
+}
+
 std::string DbfHeader::serialize() const {
-    std::string out(headerLength, '\0');
-    std::string prefix = serializePrefix();
+    std::string out = raw.size() == headerLength ? raw : serializeDescriptors();
+    const std::string prefix = serializePrefix();
+    const std::string stamp = serializeGeneration();
     std::copy(prefix.begin(), prefix.end(), out.begin());
+    std::copy(stamp.begin(), stamp.end(), out.begin() + kGenerationOffset);
     out[28] = static_cast<char>(tableFlags);
     out[29] = static_cast<char>(languageDriver);
+    return out;
+}
+
+std::string DbfHeader::serializeDescriptors() const {
+    std::string out(headerLength, '\0');
     std::size_t pos = kDescriptorSize;
     for (const Field& f : fields) {
         char* d = out.data() + pos;

@@ -25,7 +25,14 @@ struct DbfHeader {
     std::uint16_t recordLength = 0;
     std::uint8_t tableFlags = 0;
     std::uint8_t languageDriver = 0;
+    // Which state of the table this is: set anew by every pack and zap, and
+    // kept by the structural index as proof of the state it was built for.
+    // 0 when the table has none (a file no pack of ours has written).
+    std::uint32_t generation = 0;
     std::vector<Field> fields;
+    // The header as read from the file: a rewrite keeps every byte it does
+    // not own (field flags, autoincrement values, the database backlink).
+    std::string raw;
 
     // Reads and checks the header of an open file. Throws Error::Kind::Format
     // for anything that is not a table we can read.
@@ -38,10 +45,19 @@ struct DbfHeader {
 
     // The complete header bytes (descriptors and terminator), headerLength long.
     std::string serialize() const;
+    // The field descriptors of a header built from `fields`, without the
+    // descriptor block's first 32 bytes filled in.
+    std::string serializeDescriptors() const;
     // The first 12 bytes (version, date, record count, lengths) for in-place
     // updates.
     std::string serializePrefix() const;
+    // The generation's bytes and where they lie, for in-place updates.
+    static constexpr std::size_t kGenerationOffset = 20;
+    std::string serializeGeneration() const;
     void stampToday();
+
+    // A fresh generation, different from this one.
+    std::uint32_t nextGeneration() const;
 
     bool isVisualFoxPro() const { return version == 0x30 || version == 0x31 || version == 0x32; }
 };

@@ -139,6 +139,13 @@ void File::sync() {
     if (::fdatasync(fd_) != 0) throwIo("Cannot flush", path_, errno);
 }
 
+bool File::isAt(const std::filesystem::path& path) const {
+    struct stat mine {
+    }, there{};
+    if (::fstat(fd_, &mine) != 0 || ::stat(path.c_str(), &there) != 0) return false;
+    return mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
 std::filesystem::path findIgnoringCase(const std::filesystem::path& directory,
                                        const std::string& name) {
     std::error_code ec;

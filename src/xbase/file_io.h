@@ -37,6 +37,9 @@ public:
     void readExactly(std::uint64_t offset, void* buffer, std::size_t n) const;
     void writeAt(std::uint64_t offset, const void* data, std::size_t n);
     void truncate(std::uint64_t size);
+    // Whether `path` names the very file this one has open (not another file
+    // put there since).
+    bool isAt(const std::filesystem::path& path) const;
     void sync();
     void close();
 

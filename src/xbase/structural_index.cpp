@@ -28,7 +28,8 @@ fs::path StructuralIndex::pathFor(const fs::path& table) {
 }
 
 StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout& layout,
-                                      const CodePage& codePage, bool writable) {
+                                      const CodePage& codePage, bool writable,
+                                      const TableState& state) {
     StructuralIndex index;
     index.path_ = pathFor(table);
     std::error_code ec;
@@ -52,15 +53,14 @@ StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout&
         index.problem_ = e.what();
         return index;
     }
-    const auto tableTime = fs::last_write_time(table, ec);
-    const auto indexTime = fs::last_write_time(index.path_, ec);
-    if (!ec && tableTime > indexTime + kStaleTolerance) {
+    if (std::string why = index.whyStale(table, state); !why.empty()) {
         index.file_.reset();
         index.keys_.clear();
         index.state_ = State::Stale;
-        index.problem_ = "The index " + index.path_.string() + " is older than its table";
+        index.problem_ = "The index " + index.path_.string() + " " + why;
         return index;
     }
+    if (writable) index.stampFile_ = File(index.path_, File::Mode::ReadWrite);
     index.state_ = State::Open;
     return index;
 }
@@ -93,18 +93,42 @@ void StructuralIndex::flush() {
     if (isOpen()) file_->flush();
 }
 
-void StructuralIndex::touch() {
-    if (!isOpen()) return;
-    // The index is current with its table: give it the newer time.
-    ::utimensat(AT_FDCWD, path_.c_str(), nullptr, 0);
+std::string StructuralIndex::whyStale(const fs::path& table, const TableState& state) const {
+    File index(path_, File::Mode::ReadOnly);
+    const std::optional<IndexStamp> stamp = index_stamp::read(index);
+    if (stamp && stamp->inFlux) return "was being written when its table was last left";
+    if (stamp && stamp->state != state) return "was made for another state of its table";
+    if (!stamp && state.generation != 0) return "cannot show which state of its table it matches";
+    // Without a stamp, file times are all there is.
+    std::error_code ec;
+    const auto tableTime = fs::last_write_time(table, ec);
+    const auto indexTime = fs::last_write_time(path_, ec);
+    if (!ec && tableTime > indexTime + kStaleTolerance) return "is older than its table";
+    return {};
+}
+
+void StructuralIndex::markInFlux() {
+    if (!isOpen() || inFlux_ || !stampFile_.isOpen()) return;
+    index_stamp::write(stampFile_, {{}, true});
+    inFlux_ = true;
+}
+
+void StructuralIndex::stampCurrent(const TableState& state) {
+    if (!isOpen() || !stampFile_.isOpen()) return;
+    index_stamp::write(stampFile_, {state, false});
+    inFlux_ = false;
+    // Newer than its table too, for readers that go by file times.
+    ::futimens(stampFile_.descriptor(), nullptr);
 }
 
 void StructuralIndex::close() {
     if (file_) file_->flush();
     file_.reset();
+    stampFile_.close();
     keys_.clear();
     definitions_.clear();
     state_ = State::None;
+    inFlux_ = false;
 }
 
 }  // namespace xbase

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
 #include "index_file.h"
 #include "index_key.h"
+#include "index_stamp.h"
 
 namespace xbase {
 
@@ -24,10 +26,12 @@ public:
 
     // Opens the index next to the table when there is one. A file that cannot
     // be read, or whose key expressions do not fit the table, gives the
-    // Damaged state; one older than its table (a crash or another program
-    // wrote the table without it) gives Stale. Neither throws.
+    // Damaged state. One that cannot show it was made current with `table`
+    // (its stamp names another state, or writes were under way when it was
+    // last left) gives Stale; so does one older than its table, for indexes
+    // of tables that carry no generation. Neither throws.
     static StructuralIndex open(const std::filesystem::path& table, const RecordLayout& layout,
-                                const CodePage& codePage, bool writable);
+                                const CodePage& codePage, bool writable, const TableState& state);
 
     State state() const { return state_; }
     const std::string& problem() const { return problem_; }
@@ -47,15 +51,25 @@ public:
     void recordWritten(std::uint32_t recNo, const char* before, const char* after,
                        MemoReader const* memos);
     void flush();
-    // Marks the index as written now, after its table.
-    void touch();
+    // Before the first change to the table or the index after they were last
+    // in step: from here until stampCurrent(), a kill leaves the index stale.
+    void markInFlux();
+    // After the table and the index are both written: the index is current
+    // with this state of its table (and newer than it, for file times).
+    void stampCurrent(const TableState& state);
     void close();
 
 private:
+    // Why the index cannot be trusted for this state of the table; empty
+    // when it can.
+    std::string whyStale(const std::filesystem::path& table, const TableState& state) const;
+
     State state_ = State::None;
     std::string problem_;
     std::filesystem::path path_;
     std::unique_ptr<IndexFile> file_;
+    File stampFile_;
+    bool inFlux_ = false;
     std::vector<KeyBuilder> keys_;
     std::vector<TagInfo> definitions_;
 };

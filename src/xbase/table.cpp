@@ -34,19 +34,16 @@ Table Table::open(const fs::path& path, OpenMode mode) {
     if (!fs::exists(path, ec)) {
         throw Error(Error::Kind::Io, "File " + path.string() + " not found");
     }
-    if (mode == OpenMode::ReadWrite) {
-        // Only repair with the table locked by us, so no one else is mid-pack.
-        File guard(path, File::Mode::ReadWrite);
-        guard.lockExclusive();
-        DbfHeader h = DbfHeader::read(guard);
-        fs::path memo;
-        if (memoKindOf(h.version) == MemoFile::Kind::Fpt) {
-            memo = findIgnoringCase(path.parent_path(), companionName(path, ".FPT"));
-        }
-        guard.close();
-        detail::recoverInterruptedPack(path, memo);
+    // Leftovers of an interrupted pack are dealt with under the table's lock,
+    // which is then kept, so no one else can start a pack in between.
+    const File::Mode fileMode =
+        mode == OpenMode::ReadWrite ? File::Mode::ReadWrite : File::Mode::ReadOnly;
+    File locked(path, fileMode);
+    locked.lockExclusive();
+    if (std::optional<File> finished = detail::recoverInterruptedWork(path, fileMode)) {
+        locked = std::move(*finished);
     }
-    impl->openFiles(mode);
+    impl->openFiles(mode, std::move(locked));
     return Table(std::move(impl));
 }
 
@@ -54,6 +51,7 @@ Table Table::create(const fs::path& path, const std::vector<FieldDeclaration>& f
                     const CreateOptions& options) {
     const CodePage& cp = CodePage::get(options.codePage);
     DbfHeader header = DbfHeader::forNewTable(fields, cp.languageDriver());
+    header.generation = header.nextGeneration();
     RecordLayout layout(header.fields);
     fs::path memoPath;
     if (layout.hasMemo()) {

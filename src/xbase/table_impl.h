@@ -20,7 +20,6 @@ namespace xbase {
 namespace fs = std::filesystem;
 using detail::companionName;
 using detail::kPackSuffix;
-using detail::memoKindOf;
 using detail::withSuffix;
 
 struct Table::Impl : MemoReader {
@@ -78,6 +77,8 @@ struct Table::Impl : MemoReader {
     void movePrior();
     void keepIndexesUp();
     void openIndex();
+    // Defined with the pack.
+    std::uint32_t writePackedRecords(File& out, MemoFile* newMemo, const ProgressFn& progress);
 
     std::string readMemo(const Field& field, const char* record) const override {
         if (!memo) return {};
@@ -113,6 +114,7 @@ struct Table::Impl : MemoReader {
 
     void commit() {
         if (recNo == 0 || !modified) return;
+        index.markInFlux();
         if (hook) {
             hook(recNo, appendedUnwritten ? nullptr : original.data(), buffer.data(),
                  appendedUnwritten);
@@ -134,6 +136,8 @@ struct Table::Impl : MemoReader {
         header.stampToday();
         std::string prefix = header.serializePrefix();
         dbf.writeAt(0, prefix.data(), prefix.size());
+        std::string generation = header.serializeGeneration();
+        dbf.writeAt(DbfHeader::kGenerationOffset, generation.data(), generation.size());
         unsigned char flags = header.tableFlags;
         dbf.writeAt(28, &flags, 1);
         headerDirty = false;
@@ -146,8 +150,21 @@ struct Table::Impl : MemoReader {
         if (headerDirty) writeHeader();
         index.flush();
         if (single.file) single.file->flush();
-        index.touch();
+        if (index.isOpen()) stampIndex();
     }
+
+    // The index is current with the table as written: it may say so. A table
+    // without a generation gets one first, so the proof can be given.
+    void stampIndex() {
+        if (header.generation == 0) {
+            index.markInFlux();
+            header.generation = header.nextGeneration();
+            writeHeader();
+        }
+        index.stampCurrent(tableState());
+    }
+
+    TableState tableState() const { return {header.generation, store->count()}; }
 
     // Whether a record shows through the Deleted switch and the query.
     bool passes(const char* data, std::uint32_t n) const {
@@ -200,10 +217,16 @@ struct Table::Impl : MemoReader {
         modified = true;
     }
 
-    void openFiles(OpenMode mode) {
+    // Opens the table's files. `locked`, when open, is the table file itself,
+    // already locked by the caller, so no one else can take it in between.
+    void openFiles(OpenMode mode, File locked = {}) {
         writable = mode == OpenMode::ReadWrite;
-        dbf = File(path, writable ? File::Mode::ReadWrite : File::Mode::ReadOnly);
-        dbf.lockExclusive();
+        if (locked.isOpen()) {
+            dbf = std::move(locked);
+        } else {
+            dbf = File(path, writable ? File::Mode::ReadWrite : File::Mode::ReadOnly);
+            dbf.lockExclusive();
+        }
         header = DbfHeader::read(dbf);
         layout = RecordLayout(header.fields);
         codePage = &CodePage::fromLanguageDriver(header.languageDriver);
@@ -218,26 +241,16 @@ struct Table::Impl : MemoReader {
         openIndex();
     }
 
-    fs::path memoPathFor(const char* ext) const {
-        return findIgnoringCase(path.parent_path(), companionName(path, ext));
-    }
-
     void openMemo() {
         memo.reset();
-        std::optional<MemoFile::Kind> kind = memoKindOf(header.version);
-        bool needed = layout.hasMemo();
-        if (!kind && !needed) return;
-        fs::path fpt = memoPathFor(".FPT"), dbt = memoPathFor(".DBT");
-        if (!kind) kind = !fpt.empty() ? MemoFile::Kind::Fpt : MemoFile::Kind::DbtIII;
-        fs::path file = *kind == MemoFile::Kind::Fpt ? fpt : dbt;
-        if (file.empty()) {
-            if (!needed) return;
+        const std::optional<detail::MemoLocation> where = detail::memoLocationFor(path, header);
+        if (!where) return;
+        if (where->path.empty()) {
+            if (!layout.hasMemo()) return;
             throw Error(Error::Kind::Format,
-                        "The memo file of " + path.string() + " is missing (" +
-                            companionName(path, *kind == MemoFile::Kind::Fpt ? ".FPT" : ".DBT") +
-                            ")");
+                        "The memo file of " + path.string() + " is missing (" + where->name + ")");
         }
-        memo = MemoFile::open(file, *kind, writable);
+        memo = MemoFile::open(where->path, where->kind, writable);
     }
 
     // A crash can leave the header's record count behind the records written,

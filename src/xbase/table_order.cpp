@@ -1,10 +1,20 @@
 #include <algorithm>
 
+#include "index_stamp.h"
 #include "key_sorter.h"
 #include "table_impl.h"
 #include "tag_build.h"
 
 namespace xbase {
+
+namespace {
+
+std::string trimmedTagName(std::string_view name) {
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return std::string(name);
+}
+
+}  // namespace
 
 // -- Movement through the current order ----------------------------------
 
@@ -101,7 +111,7 @@ void Table::Impl::keepIndexesUp() {
 void Table::Impl::openIndex() {
     walker.reset();
     order = 0;
-    index = StructuralIndex::open(path, layout, *codePage, writable);
+    index = StructuralIndex::open(path, layout, *codePage, writable, tableState());
 }
 
 // -- The public side ------------------------------------------------------
@@ -166,26 +176,41 @@ void Table::createIndex(const std::vector<TagDefinition>& tags, const ProgressFn
     d_->walker.reset();
     d_->order = 0;
     try {
+        if (d_->header.generation == 0) {
+            d_->header.generation = d_->header.nextGeneration();
+            d_->writeHeader();
+        }
         BuildOptions options;
         options.progress = progress;
         buildCompoundIndex(*this, file, tags, options);
+        // Until stamped, the new file counts as stale: a kill here costs a
+        // rebuild, never a wrong order.
+        File built(file, File::Mode::ReadWrite);
+        index_stamp::write(built, {d_->tableState(), false});
     } catch (...) {
         d_->openIndex();
         throw;
     }
     setStructuralIndex(true);
     d_->openIndex();
-    d_->index.touch();
     if (!previousOrder.empty()) setOrder(previousOrder);
 }
 
 void Table::createTag(std::string_view name, std::string_view expression,
                       const ProgressFn& progress) {
     d_->requireWritable();
+    if (d_->index.state() == StructuralIndex::State::Damaged) {
+        throw Error(Error::Kind::State,
+                    "The index " + d_->index.path().string() +
+                        " cannot be read, so its other tags are unknown; remove the index "
+                        "file to start a new one (" +
+                        d_->index.problem() + ")");
+    }
+    // A stale index still names its tags: all of them are built again.
     std::vector<TagDefinition> tags;
     bool replaced = false;
-    for (const TagInfo& tag : this->tags()) {
-        const bool same = d_->index.findTag(name) == d_->index.findTag(tag.name);
+    for (const TagInfo& tag : d_->index.definitions()) {
+        const bool same = equalsIgnoreCase(tag.name, trimmedTagName(name));
         tags.push_back({tag.name, same ? std::string(expression) : tag.expression});
         replaced = replaced || same;
     }

@@ -8,6 +8,7 @@
 #include "xbase/temp_dir.h"
 
 using namespace xbase;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -207,5 +208,50 @@ TEST(CliAddressFiles, CreateCheckListCalculatedFieldsAndReindex) {
     r = runCli({"check", file});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("NAME"), std::string::npos) << r.err;
+    unsetenv("VELMONTRA_HOME");
+}
+
+// An index the table has outgrown is reported by every command and used by
+// none; check leaves the files as they were; adding a tag rebuilds them all.
+TEST(CliAddressFiles, StaleIndexIsReportedNeverUsed) {
+    TempDir home;
+    writeFileBytes(home / "VELMON.ini", "[Misc]\r\nGlobalTagId=ABC\r\n");
+    setenv("VELMONTRA_HOME", home.path().c_str(), 1);
+    const std::string file = (home / "list.DBF").string();
+    ASSERT_EQ(runCli({"create", file}).status, 0);
+    {
+        // Written without its index, as another program or a kill would.
+        Table t = Table::open(file);
+        t.closeIndexes();
+        for (const char* name : {"Young", "Adams"}) {
+            t.append();
+            t.setString("LNAME", name);
+        }
+    }
+    const fs::path cdx = home / "list.CDX";
+    const std::string tableBefore = readFileBytes(file), indexBefore = readFileBytes(cdx);
+    const auto tableTime = fs::last_write_time(file), indexTime = fs::last_write_time(cdx);
+
+    Result r = runCli({"check", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("out of date"), std::string::npos) << r.err;
+    EXPECT_EQ(readFileBytes(file), tableBefore);
+    EXPECT_EQ(readFileBytes(cdx), indexBefore);
+    EXPECT_EQ(fs::last_write_time(file), tableTime);
+    EXPECT_EQ(fs::last_write_time(cdx), indexTime);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", file, "--order", "LNAME"},
+          std::vector<std::string>{"seek", file, "--order", "LNAME", "ADAMS"}}) {
+        r = runCli(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+    }
+
+    r = runCli({"index", file, "EXTRA", "UPPER(CITY)"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(runCli({"check", file}).out, "valid\n");
+    r = runCli({"list", file, "--order", "LNAME", "--fields", "LNAME"});
+    EXPECT_EQ(r.out, "LNAME\r\nAdams\r\nYoung\r\n");
+    EXPECT_NE(runCli({"info", file}).out.find("  EXTRA UPPER(CITY)\n"), std::string::npos);
     unsetenv("VELMONTRA_HOME");
 }

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -377,4 +378,54 @@ TEST(Table, BehavesLikeItsModel) {
             }
         }
     }
+}
+
+// A pack rewrites the record count, the date and the generation; every other
+// header byte (autoincrement counters, the database backlink) stays.
+TEST(Table, PackKeepsHeaderBytesItDoesNotOwn) {
+    TempDir dir;
+    const fs::path path = dir / "club.dbf";
+    const std::size_t headerLength = 32 + 2 * 32 + 1 + 263, recordLength = 1 + 4 + 10;
+    std::string bytes(headerLength, '\0');
+    bytes[0] = 0x30;
+    bytes[4] = 3;
+    bytes[8] = static_cast<char>(headerLength & 0xFF);
+    bytes[9] = static_cast<char>(headerLength >> 8);
+    bytes[10] = static_cast<char>(recordLength);
+    bytes[29] = 0x03;
+    auto descriptor = [&](std::size_t at, const char* name, char type, int offset, int width) {
+        std::copy(name, name + std::strlen(name), bytes.begin() + at);
+        bytes[at + 11] = type;
+        bytes[at + 12] = static_cast<char>(offset);
+        bytes[at + 16] = static_cast<char>(width);
+    };
+    descriptor(32, "ID", 'I', 1, 4);
+    bytes[32 + 18] = 0x0C;  // autoincrement
+    bytes[32 + 19] = 57;    // next value
+    bytes[32 + 23] = 1;     // step
+    descriptor(64, "NAME", 'C', 5, 10);
+    bytes[96] = 0x0D;
+    const std::string backlink = "..\\data\\club.dbc";
+    std::copy(backlink.begin(), backlink.end(), bytes.begin() + 97);
+    for (const char* record :
+         {" \x01\0\0\0Ann       ", "*\x02\0\0\0Bob       ", " \x03\0\0\0Cy        "}) {
+        bytes.append(record, recordLength);
+    }
+    bytes += '\x1A';
+    writeFileBytes(path, bytes);
+
+    {
+        Table t = Table::open(path);
+        t.pack();
+    }
+    const std::string packed = readFileBytes(path);
+    ASSERT_EQ(packed.size(), headerLength + 2 * recordLength + 1);
+    EXPECT_EQ(packed[4], 2);
+    // Bytes 12..31 hold the generation (20..27); the rest must be the same.
+    EXPECT_EQ(packed.substr(8, 12), bytes.substr(8, 12));
+    EXPECT_EQ(packed.substr(28, headerLength - 28), bytes.substr(28, headerLength - 28));
+    Table t = Table::open(path);
+    t.go(2);
+    EXPECT_EQ(t.getString("NAME"), "Cy");
+    EXPECT_EQ(t.getNumber(t.requireField("ID")), 3);
 }
