@@ -31,9 +31,19 @@ def read_records(path):
     return live, deleted
 
 
+class _AnyMark(bytes):
+    """A record mark that matches live and deleted records alike."""
+
+    def __eq__(self, other):
+        return other in (b" ", b"*")
+
+    __hash__ = bytes.__hash__
+
+
 def read_physical(path):
-    table = dbfread.DBF(path, encoding="cp1252", include_deleted=True)
-    return [tuple(r.values()) for r in table]
+    """Every record in physical order, deleted ones included."""
+    table = dbfread.DBF(path, encoding="cp1252", load=False)
+    return [tuple(r.values()) for r in table._iter_records(_AnyMark(b" "))]
 
 
 class Programs:

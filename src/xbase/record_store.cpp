@@ -68,6 +68,7 @@ void RecordStore::write(std::uint32_t n, const char* in) {
                     recordLength_);
         return;
     }
+    if (beforeFileWrite_) beforeFileWrite_();
     file_.writeAt(offsetOf(n), in, recordLength_);
     if (n >= cacheFirst_ && n < cacheFirst_ + cacheCount_) {
         std::memcpy(cache_.data() + std::size_t(n - cacheFirst_) * recordLength_, in,
@@ -77,6 +78,7 @@ void RecordStore::write(std::uint32_t n, const char* in) {
 
 void RecordStore::flush() {
     if (!pending_.empty()) {
+        if (beforeFileWrite_) beforeFileWrite_();
         file_.writeAt(offsetOf(written_ + 1), pending_.data(), pending_.size());
         written_ = count_;
         pending_.clear();

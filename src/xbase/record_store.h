@@ -20,6 +20,10 @@ public:
     RecordStore(File& file, std::uint32_t headerLength, std::uint32_t recordLength,
                 std::uint32_t count);
 
+    // Called before any record bytes go to the file: whatever those records
+    // refer to (their memo blocks) must be there first.
+    void setBeforeFileWrite(std::function<void()> fn) { beforeFileWrite_ = std::move(fn); }
+
     std::uint32_t count() const { return count_; }
     std::uint32_t recordLength() const { return recordLength_; }
 
@@ -46,6 +50,7 @@ private:
     static constexpr std::size_t kPendingLimit = 4u << 20;
 
     File& file_;
+    std::function<void()> beforeFileWrite_;
     std::uint32_t headerLength_;
     std::uint32_t recordLength_;
     std::uint32_t count_;

@@ -234,6 +234,10 @@ struct Table::Impl : MemoReader {
         reconcileRecordCount();
         store = std::make_unique<RecordStore>(dbf, header.headerLength, header.recordLength,
                                               header.recordCount);
+        // A record reaches the file only after the memo blocks it points to.
+        store->setBeforeFileWrite([this] {
+            if (memo) memo->flush();
+        });
         if (headerDirty && writable) writeHeader();
         recNo = 0;
         buffer.assign(header.recordLength, ' ');

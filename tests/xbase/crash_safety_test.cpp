@@ -238,6 +238,37 @@ TEST_F(CrashSafety, KillDuringBulkWritesLeavesTheIndexRightOrStale) {
     }
 }
 
+// Appended records are written in large pieces; none may reach the file
+// before the memo blocks it points to.
+TEST(CrashSafetyAppends, KilledBulkAppendNeverLeavesARecordWithoutItsMemo) {
+    TempDir dir;
+    const fs::path path = dir / "W.DBF";
+    // Wide records, small memos: the records' buffer fills long before the
+    // memo file's does.
+    Table::create(path, {{"WIDE", FieldType::Character, 250, 0},
+                         {"MORE", FieldType::Character, 250, 0},
+                         {"EVEN", FieldType::Character, 250, 0},
+                         {"NOTE", FieldType::Memo, 10, 0}})
+        .close();
+    const int status = runChild({}, [&] {
+        Table t = Table::open(path);
+        t.setBulkWrite(true);
+        for (int i = 1; i <= 10000; ++i) {
+            t.append();
+            t.setString("WIDE", std::to_string(i));
+            t.setMemo(t.requireField("NOTE"), "memo of record " + std::to_string(i));
+            t.commit();
+        }
+        ::kill(::getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(killed(status));
+    Table t = Table::open(path, OpenMode::ReadOnly);
+    ASSERT_GT(t.recordCount(), 0u) << "the test wants some records to reach the file";
+    for (t.first(); !t.eof(); t.next()) {
+        ASSERT_EQ(t.getString("NOTE"), "memo of record " + t.getString("WIDE"));
+    }
+}
+
 TEST_F(CrashSafety, IndexProvesTheTableStateItMatchesWhateverTheFileTimes) {
     const fs::path cdx = dir_ / "S.CDX", saved = dir_ / "saved";
     fs::copy_file(cdx, saved);
