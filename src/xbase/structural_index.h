@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,13 @@
 
 #include "index_file.h"
 #include "index_key.h"
+#include "tag_filter.h"
 
 namespace xbase {
+
+// Hands each record of the table, as written now, to a function in record
+// number order until it returns false.
+using RecordScan = std::function<void(const std::function<bool(const RecordView&)>&)>;
 
 // The compound index that belongs to a table (same base name, .CDX), with a
 // key builder for each of its tags, kept up as records are written.
@@ -43,20 +49,27 @@ public:
     IndexFile& file() { return *file_; }
 
     // Keeps every tag right for a record written from `before` (null for a
-    // new record) to `after`.
+    // new record) to `after`: entries follow the record's key and its FOR
+    // condition. When the record holding a UNIQUE tag's key gives it up, the
+    // next record with that key takes its place, found through `records`.
     void recordWritten(std::uint32_t recNo, const char* before, const char* after,
-                       MemoReader const* memos);
+                       MemoReader const* memos, const RecordScan& records);
     void flush();
     // Marks the index as written now, after its table.
     void touch();
     void close();
 
 private:
+    void removeEntry(std::size_t tag, const std::string& key, std::uint32_t recNo,
+                     const RecordScan& records);
+    void insertEntry(std::size_t tag, const std::string& key, std::uint32_t recNo);
+
     State state_ = State::None;
     std::string problem_;
     std::filesystem::path path_;
     std::unique_ptr<IndexFile> file_;
     std::vector<KeyBuilder> keys_;
+    std::vector<TagFilter> filters_;  // each tag's FOR condition
     std::vector<TagInfo> definitions_;
 };
 

@@ -87,7 +87,14 @@ void Table::Impl::movePrior() {
 
 void Table::Impl::keepIndexesUp() {
     const char* before = appendedUnwritten ? nullptr : original.data();
-    index.recordWritten(recNo, before, buffer.data(), this);
+    auto records = [this](const std::function<bool(const RecordView&)>& fn) {
+        std::vector<char> data(store->recordLength());
+        for (std::uint32_t n = 1; n <= store->count(); ++n) {
+            store->read(n, data.data());
+            if (!fn(RecordView{data.data(), n, this})) return;
+        }
+    };
+    index.recordWritten(recNo, before, buffer.data(), this, records);
     // The stand-alone index holds only the records added to it.
     if (single.file && before) {
         const std::string oldKey = single.key->build(RecordView{before, recNo, this});
