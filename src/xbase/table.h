@@ -182,10 +182,12 @@ public:
     // changes.
     void createIndex(const std::vector<TagDefinition>& tags, const ProgressFn& progress = {});
     // Adds a tag to the structural index (creating it when there is none), or
-    // rebuilds the tag of that name with the new expression.
+    // rebuilds the tag of that name with the new definition. The other tags
+    // are rebuilt as they were.
     void createTag(std::string_view name, std::string_view expression,
                    const ProgressFn& progress = {});
-    // Rebuilds every tag of the structural index from its expression.
+    void createTag(const TagDefinition& tag, const ProgressFn& progress = {});
+    // Rebuilds every tag of the structural index from its definition.
     void reindex(const ProgressFn& progress = {});
     // Closes the structural index; its file can then be deleted.
     void closeIndexes();

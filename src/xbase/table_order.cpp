@@ -188,15 +188,19 @@ void Table::createIndex(const std::vector<TagDefinition>& tags, const ProgressFn
 
 void Table::createTag(std::string_view name, std::string_view expression,
                       const ProgressFn& progress) {
+    createTag(TagDefinition{std::string(name), std::string(expression)}, progress);
+}
+
+void Table::createTag(const TagDefinition& tag, const ProgressFn& progress) {
     d_->requireWritable();
     std::vector<TagDefinition> tags;
     bool replaced = false;
-    for (const TagInfo& tag : this->tags()) {
-        const bool same = d_->index.findTag(name) == d_->index.findTag(tag.name);
-        tags.push_back({tag.name, same ? std::string(expression) : tag.expression});
+    for (const TagInfo& existing : this->tags()) {
+        const bool same = d_->index.findTag(tag.name) == d_->index.findTag(existing.name);
+        tags.push_back(same ? tag : definitionOf(existing));
         replaced = replaced || same;
     }
-    if (!replaced) tags.push_back({std::string(name), std::string(expression)});
+    if (!replaced) tags.push_back(tag);
     createIndex(tags, progress);
 }
 
@@ -207,7 +211,7 @@ void Table::reindex(const ProgressFn& progress) {
                                             " cannot be read; its tags must be created again");
     }
     std::vector<TagDefinition> tags;
-    for (const TagInfo& tag : d_->index.definitions()) tags.push_back({tag.name, tag.expression});
+    for (const TagInfo& tag : d_->index.definitions()) tags.push_back(definitionOf(tag));
     createIndex(tags, progress);
 }
 
