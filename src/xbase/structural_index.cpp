@@ -79,6 +79,7 @@ void StructuralIndex::recordWritten(std::uint32_t recNo, const char* before, con
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const bool wasIn = before && filters_[i].admits(oldView);
         const bool isIn = filters_[i].admits(newView);
+        if (!wasIn && !isIn) continue;
         const int length = keys_[i].keyLength();
         newKey.resize(length);
         keys_[i].build(newView, newKey.data());

@@ -195,8 +195,9 @@ public:
     // Looks a key up in the current order: UTF-8 text for character keys,
     // "T"/"F" for logical ones. With Exact off a key matches every tag key
     // that starts with it; with Exact on it must match the whole key. On a
-    // miss, SoftSeek on lands on the next greater key, off leaves the table at
-    // its end. Returns found().
+    // miss, SoftSeek on lands on the key that follows in the order (the next
+    // greater one, the next smaller in a descending order), off leaves the
+    // table at its end. Returns found().
     bool seek(std::string_view key);
     bool found() const;
     void setSoftSeek(bool on);
