@@ -8,6 +8,7 @@
 #include "cdx_node.h"
 #include "error.h"
 #include "fault_points.h"
+#include "index_header.h"
 
 namespace xbase {
 
@@ -267,26 +268,18 @@ void TreeBuilder::rebase(std::uint32_t baseOffset) {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 1024;
 constexpr std::uint8_t kCompact = 0x20, kCompound = 0x40, kStructure = 0x80;
 
 std::string tagHeader(std::uint32_t root, int keyLength, std::uint8_t options,
                       const std::string& expression) {
-    if (expression.size() + 2 > kHeaderSize - 512) {
-        throw Error(Error::Kind::Expression, "The key expression is too long for an index");
-    }
-    std::string h(kHeaderSize, '\0');
-    writeLe(h.data(), root, 4);
-    writeLe(h.data() + 4, kNone, 4);  // no free list
-    writeLe(h.data() + 12, static_cast<std::uint32_t>(keyLength), 2);
-    h[14] = static_cast<char>(options);
-    h[15] = 1;  // signature
-    const auto keyPool = static_cast<std::uint32_t>(expression.size() + 1);
-    writeLe(h.data() + 504, keyPool + 1, 2);  // key and (empty) FOR expression
-    writeLe(h.data() + 506, 1, 2);
-    writeLe(h.data() + 510, keyPool, 2);
-    std::memcpy(h.data() + 512, expression.data(), expression.size());
-    return h;
+    return encodeIndexHeader({root, keyLength, options, expression, {}, false});
+}
+
+std::string tagHeader(std::uint32_t root, const TagInfo& tag) {
+    const std::uint8_t unique = tag.unique ? kUniqueOption : 0;
+    return encodeIndexHeader({root, tag.keyLength,
+                              static_cast<std::uint8_t>(kCompact | kCompound | unique),
+                              tag.expression, tag.forExpression, tag.descending});
 }
 
 }  // namespace
@@ -328,8 +321,7 @@ std::uint32_t CompoundIndexWriter::nextTreeOffset() const {
 void CompoundIndexWriter::addTag(const TagInfo& tag, TreeBuilder& tree) {
     const std::uint32_t treeOffset = nextTreeOffset();
     if (tree.baseOffset() != treeOffset) tree.rebase(treeOffset);
-    const std::string header =
-        tagHeader(tree.root(), tag.keyLength, kCompact | kCompound, tag.expression);
+    const std::string header = tagHeader(tree.root(), tag);
     out_.writeAt(end_, header.data(), header.size());
     out_.writeAt(treeOffset, tree.image().data(), tree.image().size());
     directory_.emplace_back(tagDirectoryKey(tag.name), static_cast<std::uint32_t>(end_));

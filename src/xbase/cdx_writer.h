@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "file_io.h"
@@ -16,10 +17,24 @@ namespace xbase {
 
 // What describes one tag of a compound index.
 struct TagInfo {
+    TagInfo() = default;
+    TagInfo(std::string name, std::string expression, int keyLength, char trailByte = ' ')
+        : name(std::move(name)),
+          expression(std::move(expression)),
+          keyLength(keyLength),
+          trailByte(trailByte) {}
+
     std::string name;        // up to 10 characters, stored upper case
     std::string expression;  // the key expression text
     int keyLength = 0;
     char trailByte = ' ';
+    // Records for which this logical expression is false are left out; empty
+    // for none.
+    std::string forExpression;
+    // Only the first record (lowest number) of each key is in the tag.
+    bool unique = false;
+    // The tree still runs in ascending key order; orders walk it backwards.
+    bool descending = false;
 };
 
 // Hands out one tag's entries in order (key, then record number); returns

@@ -9,6 +9,7 @@
 #include "field.h"
 #include "file_io.h"
 #include "index_header.h"
+#include "index_stamp.h"
 #include "tag_tree.h"
 
 namespace xbase {
@@ -33,6 +34,14 @@ std::string upperCase(std::string s) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return s;
+}
+
+TagInfo tagInfoOf(std::string name, const cdx::IndexHeader& header) {
+    TagInfo info{std::move(name), header.expression, header.keyLength, ' '};
+    info.forExpression = header.forExpression;
+    info.unique = header.unique();
+    info.descending = header.descending;
+    return info;
 }
 
 }  // namespace
@@ -86,8 +95,7 @@ std::unique_ptr<IndexFile::Impl> IndexFile::Impl::open(const std::filesystem::pa
     if (d->compound) {
         d->readDirectory(header);
     } else {
-        d->addTag({upperCase(path.stem().string()), header.expression, header.keyLength, ' '}, 0,
-                  header.root);
+        d->addTag(tagInfoOf(upperCase(path.stem().string()), header), 0, header.root);
     }
     for (std::size_t i = 0; i < d->tags.size() && i < trailBytes.size(); ++i) {
         Tag& tag = d->tags[i];
@@ -128,7 +136,7 @@ void IndexFile::Impl::readDirectory(const cdx::IndexHeader& header) {
         file.readExactly(offset, bytes, cdx::kHeaderSize);
         const cdx::IndexHeader tagHeader = cdx::readIndexHeader(bytes, path);
         pages->reserve(offset, cdx::kHeaderSize);
-        addTag({name, tagHeader.expression, tagHeader.keyLength, ' '}, offset, tagHeader.root);
+        addTag(tagInfoOf(name, tagHeader), offset, tagHeader.root);
     }
 }
 
@@ -187,10 +195,14 @@ std::unique_ptr<IndexFile::Impl> IndexFile::Impl::rewrite(
     const std::vector<TagInfo>& infos, const std::vector<SortedEntries>& sources) {
     if (!writable) refuse("The index " + path.string() + " is open read-only");
     if (!compound) refuse("A stand-alone index holds one key and no tags");
+    // The other tags' entries are copied as they are, so the proof of the
+    // table state they match carries over.
+    const std::optional<IndexStamp> stamp = index_stamp::read(file);
     writeCompoundIndex(path, infos, sources);
     std::vector<char> trailBytes;
     for (const TagInfo& info : infos) trailBytes.push_back(info.trailByte);
     std::unique_ptr<Impl> fresh = open(path, writable, trailBytes);
+    if (stamp) index_stamp::write(fresh->file, *stamp);
     fresh->changes = changes + 1;
     return fresh;
 }
@@ -212,7 +224,10 @@ std::unique_ptr<IndexFile> IndexFile::open(const std::filesystem::path& path, bo
 std::unique_ptr<IndexFile> IndexFile::createSingle(const std::filesystem::path& path,
                                                    const TagInfo& key) {
     if (key.keyLength < 1 || key.keyLength > 240) refuse("An index key holds 1 to 240 bytes");
-    std::string bytes = cdx::singleIndexHeader(cdx::kHeaderSize, key.keyLength, key.expression);
+    const std::uint8_t unique = key.unique ? cdx::kUniqueOption : 0;
+    std::string bytes = cdx::encodeIndexHeader(
+        {cdx::kHeaderSize, key.keyLength, static_cast<std::uint8_t>(cdx::kCompactOption | unique),
+         key.expression, key.forExpression, key.descending});
     bytes.resize(cdx::kHeaderSize + cdx::kPageSize);
     const cdx::NodeHeader root{cdx::kRoot | cdx::kLeaf, 0, cdx::kNone, cdx::kNone};
     cdx::encodeLeaf(bytes.data() + cdx::kHeaderSize, root, {}, key.keyLength, key.trailByte);

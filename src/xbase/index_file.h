@@ -19,7 +19,8 @@ struct TreePosition;
 }  // namespace cdx
 
 // A position in one tag of an open index: the entry (key, record number) it
-// stands on. Entries run in ascending key order, equal keys by record number.
+// stands on. Entries run in ascending key order, equal keys by record number,
+// in a descending tag too (its orders walk them backwards).
 // When the index changes under a cursor, next() and prior() go on from the
 // entry the cursor last stood on, as if it were still there.
 class TagCursor {
@@ -102,6 +103,8 @@ public:
 
     // Adds a tag filled from sorted entries, or replaces the tag of that name
     // (compound index only). Tag numbers of the other tags keep their order.
+    // The entries are the ones the tag holds: its FOR expression and UNIQUE
+    // flag are the caller's to apply.
     void addTag(const TagInfo& tag, const SortedEntries& entries);
     void removeTag(std::string_view name);
 

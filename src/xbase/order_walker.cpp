@@ -5,8 +5,22 @@
 
 namespace xbase {
 
+namespace {
+
+// The smallest key above every key that starts with `prefix`, if any.
+std::optional<std::string> successorOf(std::string prefix) {
+    while (!prefix.empty() && static_cast<unsigned char>(prefix.back()) == 0xFF) prefix.pop_back();
+    if (prefix.empty()) return std::nullopt;
+    prefix.back() = static_cast<char>(prefix.back() + 1);
+    return prefix;
+}
+
+}  // namespace
+
 OrderWalker::OrderWalker(IndexFile& file, std::size_t tag)
-    : cursor_(file.cursor(tag)), keyLength_(static_cast<std::size_t>(file.tag(tag).keyLength)) {}
+    : cursor_(file.cursor(tag)),
+      keyLength_(static_cast<std::size_t>(file.tag(tag).keyLength)),
+      descending_(file.tag(tag).descending) {}
 
 void OrderWalker::setScope(std::string low, std::string high) {
     low_ = std::move(low);
@@ -39,7 +53,57 @@ std::uint32_t OrderWalker::settleBackward(const Accept& accept) {
     return 0;
 }
 
+bool OrderWalker::standAtOrBelow(const std::string& prefix) {
+    const std::optional<std::string> above = successorOf(prefix);
+    if (above && cursor_.seek(*above)) return cursor_.prior();
+    return cursor_.last();
+}
+
+// The tree keeps its keys ascending whatever the tag's direction; a
+// descending walk takes the same steps the other way round.
+
 std::uint32_t OrderWalker::first(const Accept& accept) {
+    return descending_ ? highest(accept) : lowest(accept);
+}
+
+std::uint32_t OrderWalker::last(const Accept& accept) {
+    return descending_ ? lowest(accept) : highest(accept);
+}
+
+std::uint32_t OrderWalker::next(std::string_view key, std::uint32_t recNo, const Accept& accept) {
+    return descending_ ? before(key, recNo, accept) : after(key, recNo, accept);
+}
+
+std::uint32_t OrderWalker::prior(std::string_view key, std::uint32_t recNo, const Accept& accept) {
+    return descending_ ? after(key, recNo, accept) : before(key, recNo, accept);
+}
+
+std::uint32_t OrderWalker::nextFromCursor(const Accept& accept) {
+    if (descending_) {
+        cursor_.prior();
+        return settleBackward(accept);
+    }
+    cursor_.next();
+    return settleForward(accept);
+}
+
+std::uint32_t OrderWalker::priorFromCursor(const Accept& accept) {
+    if (descending_) {
+        cursor_.next();
+        return settleForward(accept);
+    }
+    cursor_.prior();
+    return settleBackward(accept);
+}
+
+OrderWalker::SeekResult OrderWalker::seek(std::string_view key, bool exact, bool soft,
+                                          const Accept& accept) {
+    std::string wanted(key.substr(0, keyLength_));
+    if (exact) wanted.resize(keyLength_, ' ');
+    return descending_ ? seekDown(wanted, soft, accept) : seekUp(wanted, soft, accept);
+}
+
+std::uint32_t OrderWalker::lowest(const Accept& accept) {
     if (low_.empty()) {
         cursor_.first();
     } else {
@@ -48,24 +112,11 @@ std::uint32_t OrderWalker::first(const Accept& accept) {
     return settleForward(accept);
 }
 
-namespace {
-
-// The smallest key above every key that starts with `prefix`, if any.
-std::optional<std::string> successorOf(std::string prefix) {
-    while (!prefix.empty() && static_cast<unsigned char>(prefix.back()) == 0xFF) prefix.pop_back();
-    if (prefix.empty()) return std::nullopt;
-    prefix.back() = static_cast<char>(prefix.back() + 1);
-    return prefix;
-}
-
-}  // namespace
-
-std::uint32_t OrderWalker::last(const Accept& accept) {
-    const std::optional<std::string> after = high_.empty() ? std::nullopt : successorOf(high_);
-    if (after && cursor_.seek(*after)) {
-        cursor_.prior();
-    } else {
+std::uint32_t OrderWalker::highest(const Accept& accept) {
+    if (high_.empty()) {
         cursor_.last();
+    } else {
+        standAtOrBelow(high_);
     }
     return settleBackward(accept);
 }
@@ -80,7 +131,7 @@ bool OrderWalker::standOn(std::string_view key, std::uint32_t recNo) {
     return false;
 }
 
-std::uint32_t OrderWalker::next(std::string_view key, std::uint32_t recNo, const Accept& accept) {
+std::uint32_t OrderWalker::after(std::string_view key, std::uint32_t recNo, const Accept& accept) {
     if (standOn(key, recNo)) {
         cursor_.next();
     } else if (!cursor_.valid()) {
@@ -89,7 +140,7 @@ std::uint32_t OrderWalker::next(std::string_view key, std::uint32_t recNo, const
     return settleForward(accept);
 }
 
-std::uint32_t OrderWalker::prior(std::string_view key, std::uint32_t recNo, const Accept& accept) {
+std::uint32_t OrderWalker::before(std::string_view key, std::uint32_t recNo, const Accept& accept) {
     if (standOn(key, recNo)) {
         cursor_.prior();
     } else if (cursor_.valid()) {
@@ -100,23 +151,23 @@ std::uint32_t OrderWalker::prior(std::string_view key, std::uint32_t recNo, cons
     return settleBackward(accept);
 }
 
-std::uint32_t OrderWalker::nextFromCursor(const Accept& accept) {
-    cursor_.next();
-    return settleForward(accept);
-}
-
-std::uint32_t OrderWalker::priorFromCursor(const Accept& accept) {
-    cursor_.prior();
-    return settleBackward(accept);
-}
-
-OrderWalker::SeekResult OrderWalker::seek(std::string_view key, bool exact, bool soft,
-                                          const Accept& accept) {
-    std::string wanted(key.substr(0, keyLength_));
-    if (exact) wanted.resize(keyLength_, ' ');
+OrderWalker::SeekResult OrderWalker::seekUp(const std::string& wanted, bool soft,
+                                            const Accept& accept) {
     SeekResult result;
     cursor_.seek(std::max<std::string_view>(wanted, low_));
     const std::uint32_t landed = settleForward(accept);
+    if (landed == 0) return result;
+    result.found = cursor_.key().substr(0, wanted.size()) == wanted;
+    if (result.found || soft) result.recNo = landed;
+    return result;
+}
+
+// Walking down, the last entry that starts with `wanted` comes first.
+OrderWalker::SeekResult OrderWalker::seekDown(const std::string& wanted, bool soft,
+                                              const Accept& accept) {
+    SeekResult result;
+    standAtOrBelow(aboveHigh(wanted) ? high_ : wanted);
+    const std::uint32_t landed = settleBackward(accept);
     if (landed == 0) return result;
     result.found = cursor_.key().substr(0, wanted.size()) == wanted;
     if (result.found || soft) result.recNo = landed;

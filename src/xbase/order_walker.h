@@ -10,7 +10,8 @@
 namespace xbase {
 
 // Walks one tag of an index in key order, within an optional scope, landing
-// only on records the caller accepts (query, Deleted switch).
+// only on records the caller accepts (query, Deleted switch). A descending
+// tag is walked from its greatest key down: "next" goes to smaller keys.
 class OrderWalker {
 public:
     using Accept = std::function<bool(std::uint32_t recNo)>;
@@ -41,22 +42,35 @@ public:
         std::uint32_t recNo = 0;  // where the cursor stands; 0 at the end
         bool found = false;
     };
-    // Exact off: the first key that starts with `key`; Exact on: the whole key
-    // (blank padded). A miss with `soft` lands on the next greater key, else at
-    // the end.
+    // Exact off: the first key in the walk that starts with `key`; Exact on:
+    // the whole key (blank padded). A miss with `soft` lands on the key that
+    // follows in the walk (the next greater one, or smaller when descending),
+    // else at the end.
     SeekResult seek(std::string_view key, bool exact, bool soft, const Accept& accept);
 
 private:
+    // The same moves in the tree's own (ascending) order.
+    std::uint32_t lowest(const Accept& accept);
+    std::uint32_t highest(const Accept& accept);
+    std::uint32_t after(std::string_view key, std::uint32_t recNo, const Accept& accept);
+    std::uint32_t before(std::string_view key, std::uint32_t recNo, const Accept& accept);
+    SeekResult seekUp(const std::string& wanted, bool soft, const Accept& accept);
+    SeekResult seekDown(const std::string& wanted, bool soft, const Accept& accept);
+
     bool belowLow(std::string_view key) const;
     bool aboveHigh(std::string_view key) const;
     // Moves forward (or back) from the cursor's entry to the first accepted
     // one inside the scope.
     std::uint32_t settleForward(const Accept& accept);
     std::uint32_t settleBackward(const Accept& accept);
+    // Stands on the last entry whose key, over prefix.size() bytes, is not
+    // greater than `prefix`; false when there is none.
+    bool standAtOrBelow(const std::string& prefix);
     bool standOn(std::string_view key, std::uint32_t recNo);
 
     TagCursor cursor_;
     std::size_t keyLength_;
+    bool descending_;
     std::string low_, high_;
 };
 

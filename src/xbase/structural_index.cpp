@@ -40,6 +40,7 @@ StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout&
             const TagInfo& tag = index.file_->tag(i);
             index.definitions_.push_back(tag);
             index.keys_.emplace_back(tag.expression, layout, codePage);
+            index.filters_.emplace_back(tag.forExpression, layout, codePage);
             if (index.keys_.back().keyLength() != tag.keyLength) {
                 throw Error(Error::Kind::Format,
                             "The key length of tag " + tag.name + " does not match its expression");
@@ -71,22 +72,53 @@ std::optional<std::size_t> StructuralIndex::findTag(std::string_view name) const
 }
 
 void StructuralIndex::recordWritten(std::uint32_t recNo, const char* before, const char* after,
-                                    const MemoReader* memos) {
+                                    const MemoReader* memos, const RecordScan& records) {
     if (!isOpen()) return;
     const RecordView oldView{before, recNo, memos}, newView{after, recNo, memos};
     std::string oldKey, newKey;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const bool wasIn = before && filters_[i].admits(oldView);
+        const bool isIn = filters_[i].admits(newView);
+        if (!wasIn && !isIn) continue;
         const int length = keys_[i].keyLength();
         newKey.resize(length);
         keys_[i].build(newView, newKey.data());
-        if (before) {
+        if (wasIn) {
             oldKey.resize(length);
             keys_[i].build(oldView, oldKey.data());
-            if (oldKey == newKey) continue;
-            file_->remove(i, oldKey, recNo);
+            if (isIn && oldKey == newKey) continue;
+            removeEntry(i, oldKey, recNo, records);
         }
-        file_->insert(i, newKey, recNo);
+        if (isIn) insertEntry(i, newKey, recNo);
     }
+}
+
+void StructuralIndex::removeEntry(std::size_t tag, const std::string& key, std::uint32_t recNo,
+                                  const RecordScan& records) {
+    const bool held = file_->remove(tag, key, recNo);
+    if (!held || !file_->tag(tag).unique) return;
+    // Rare enough for a scan: the first other record with the key holds it now.
+    std::optional<std::uint32_t> heir;
+    std::string candidate(key.size(), '\0');
+    records([&](const RecordView& record) {
+        if (record.recNo == recNo || !filters_[tag].admits(record)) return true;
+        keys_[tag].build(record, candidate.data());
+        if (candidate != key) return true;
+        heir = record.recNo;
+        return false;
+    });
+    if (heir) file_->insert(tag, key, *heir);
+}
+
+void StructuralIndex::insertEntry(std::size_t tag, const std::string& key, std::uint32_t recNo) {
+    if (file_->tag(tag).unique) {
+        TagCursor holder = file_->cursor(tag);
+        if (holder.seek(key) && holder.key() == key) {
+            if (holder.recNo() <= recNo) return;
+            file_->remove(tag, key, holder.recNo());
+        }
+    }
+    file_->insert(tag, key, recNo);
 }
 
 void StructuralIndex::flush() {
@@ -126,6 +158,7 @@ void StructuralIndex::close() {
     file_.reset();
     stampFile_.close();
     keys_.clear();
+    filters_.clear();
     definitions_.clear();
     state_ = State::None;
     inFlux_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,13 @@
 #include "index_file.h"
 #include "index_key.h"
 #include "index_stamp.h"
+#include "tag_filter.h"
 
 namespace xbase {
+
+// Hands each record of the table, as written now, to a function in record
+// number order until it returns false.
+using RecordScan = std::function<void(const std::function<bool(const RecordView&)>&)>;
 
 // The compound index that belongs to a table (same base name, .CDX), with a
 // key builder for each of its tags, kept up as records are written.
@@ -47,9 +53,11 @@ public:
     IndexFile& file() { return *file_; }
 
     // Keeps every tag right for a record written from `before` (null for a
-    // new record) to `after`.
+    // new record) to `after`: entries follow the record's key and its FOR
+    // condition. When the record holding a UNIQUE tag's key gives it up, the
+    // next record with that key takes its place, found through `records`.
     void recordWritten(std::uint32_t recNo, const char* before, const char* after,
-                       MemoReader const* memos);
+                       MemoReader const* memos, const RecordScan& records);
     void flush();
     // Before the first change to the table or the index after they were last
     // in step: from here until stampCurrent(), a kill leaves the index stale.
@@ -63,6 +71,9 @@ private:
     // Why the index cannot be trusted for this state of the table; empty
     // when it can.
     std::string whyStale(const std::filesystem::path& table, const TableState& state) const;
+    void removeEntry(std::size_t tag, const std::string& key, std::uint32_t recNo,
+                     const RecordScan& records);
+    void insertEntry(std::size_t tag, const std::string& key, std::uint32_t recNo);
 
     State state_ = State::None;
     std::string problem_;
@@ -71,6 +82,7 @@ private:
     File stampFile_;
     bool inFlux_ = false;
     std::vector<KeyBuilder> keys_;
+    std::vector<TagFilter> filters_;  // each tag's FOR condition
     std::vector<TagInfo> definitions_;
 };
 

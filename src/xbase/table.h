@@ -182,10 +182,12 @@ public:
     // changes.
     void createIndex(const std::vector<TagDefinition>& tags, const ProgressFn& progress = {});
     // Adds a tag to the structural index (creating it when there is none), or
-    // rebuilds the tag of that name with the new expression.
+    // rebuilds the tag of that name with the new definition. The other tags
+    // are rebuilt as they were.
     void createTag(std::string_view name, std::string_view expression,
                    const ProgressFn& progress = {});
-    // Rebuilds every tag of the structural index from its expression.
+    void createTag(const TagDefinition& tag, const ProgressFn& progress = {});
+    // Rebuilds every tag of the structural index from its definition.
     void reindex(const ProgressFn& progress = {});
     // Closes the structural index; its file can then be deleted.
     void closeIndexes();
@@ -193,8 +195,9 @@ public:
     // Looks a key up in the current order: UTF-8 text for character keys,
     // "T"/"F" for logical ones. With Exact off a key matches every tag key
     // that starts with it; with Exact on it must match the whole key. On a
-    // miss, SoftSeek on lands on the next greater key, off leaves the table at
-    // its end. Returns found().
+    // miss, SoftSeek on lands on the key that follows in the order (the next
+    // greater one, the next smaller in a descending order), off leaves the
+    // table at its end. Returns found().
     bool seek(std::string_view key);
     bool found() const;
     void setSoftSeek(bool on);

@@ -97,7 +97,14 @@ void Table::Impl::movePrior() {
 
 void Table::Impl::keepIndexesUp() {
     const char* before = appendedUnwritten ? nullptr : original.data();
-    index.recordWritten(recNo, before, buffer.data(), this);
+    auto records = [this](const std::function<bool(const RecordView&)>& fn) {
+        std::vector<char> data(store->recordLength());
+        for (std::uint32_t n = 1; n <= store->count(); ++n) {
+            store->read(n, data.data());
+            if (!fn(RecordView{data.data(), n, this})) return;
+        }
+    };
+    index.recordWritten(recNo, before, buffer.data(), this, records);
     // The stand-alone index holds only the records added to it.
     if (single.file && before) {
         const std::string oldKey = single.key->build(RecordView{before, recNo, this});
@@ -198,6 +205,10 @@ void Table::createIndex(const std::vector<TagDefinition>& tags, const ProgressFn
 
 void Table::createTag(std::string_view name, std::string_view expression,
                       const ProgressFn& progress) {
+    createTag(TagDefinition{std::string(name), std::string(expression)}, progress);
+}
+
+void Table::createTag(const TagDefinition& tag, const ProgressFn& progress) {
     d_->requireWritable();
     if (d_->index.state() == StructuralIndex::State::Damaged) {
         throw Error(Error::Kind::State,
@@ -209,12 +220,12 @@ void Table::createTag(std::string_view name, std::string_view expression,
     // A stale index still names its tags: all of them are built again.
     std::vector<TagDefinition> tags;
     bool replaced = false;
-    for (const TagInfo& tag : d_->index.definitions()) {
-        const bool same = equalsIgnoreCase(tag.name, trimmedTagName(name));
-        tags.push_back({tag.name, same ? std::string(expression) : tag.expression});
+    for (const TagInfo& existing : d_->index.definitions()) {
+        const bool same = equalsIgnoreCase(existing.name, trimmedTagName(tag.name));
+        tags.push_back(same ? tag : definitionOf(existing));
         replaced = replaced || same;
     }
-    if (!replaced) tags.push_back({std::string(name), std::string(expression)});
+    if (!replaced) tags.push_back(tag);
     createIndex(tags, progress);
 }
 
@@ -225,7 +236,7 @@ void Table::reindex(const ProgressFn& progress) {
                                             " cannot be read; its tags must be created again");
     }
     std::vector<TagDefinition> tags;
-    for (const TagInfo& tag : d_->index.definitions()) tags.push_back({tag.name, tag.expression});
+    for (const TagInfo& tag : d_->index.definitions()) tags.push_back(definitionOf(tag));
     createIndex(tags, progress);
 }
 

@@ -16,6 +16,7 @@
 #include "cdx_writer.h"
 #include "index_key.h"
 #include "key_sorter.h"
+#include "tag_filter.h"
 
 namespace xbase {
 namespace {
@@ -162,6 +163,7 @@ private:
 struct TagJob {
     TagInfo info;
     KeyBuilder keys;
+    TagFilter filter;
     std::unique_ptr<KeySorter> sorter;
     std::optional<TreeBuilder> tree;
 };
@@ -202,9 +204,19 @@ std::vector<TagJob> prepare(const Table& table, const std::vector<TagDefinition>
         if (tag.expression.size() > 500) {
             throw ExpressionError("The key expression is too long for an index", 501);
         }
+        TagFilter filter(tag.forExpression, table.layout(), table.codePage());
+        // Both expressions share the header's 512-byte pool, each with its end.
+        if (tag.expression.size() + tag.forExpression.size() + 2 > 512) {
+            throw ExpressionError("The FOR expression is too long for an index",
+                                  510 - tag.expression.size());
+        }
         TagInfo info{tagDirectoryKey(tag.name), tag.expression, keys.keyLength(), ' '};
         while (!info.name.empty() && info.name.back() == ' ') info.name.pop_back();
-        jobs.push_back({std::move(info), std::move(keys), nullptr, std::nullopt});
+        info.forExpression = tag.forExpression;
+        info.unique = tag.unique;
+        info.descending = tag.descending;
+        jobs.push_back(
+            {std::move(info), std::move(keys), std::move(filter), nullptr, std::nullopt});
     }
     std::sort(names.begin(), names.end());
     const auto repeated = std::adjacent_find(names.begin(), names.end());
@@ -283,6 +295,7 @@ public:
         try {
             table.scan([&](const RecordView& record) {
                 for (std::size_t t : here_) {
+                    if (!jobs_[t].filter.admits(record)) continue;
                     jobs_[t].keys.build(record, jobs_[t].sorter->add(record.recNo));
                 }
                 if (!shares_.empty()) {
@@ -319,14 +332,17 @@ private:
     };
 
     // Direct tags go to shares of about equal key bytes, a few per thread so
-    // that whichever thread is free takes the next.
+    // that whichever thread is free takes the next. A tag with a FOR
+    // expression stays here: its condition may read memos.
     void splitTags(const Group& group) {
         here_.clear();
         shares_.clear();
         const std::size_t shareCount = pool_.threads() > 1 ? 2 * pool_.threads() : 0;
         std::vector<std::size_t> direct;
         for (std::size_t t = group.first; t < group.last; ++t) {
-            (jobs_[t].keys.isDirect() && shareCount > 0 ? direct : here_).push_back(t);
+            const bool shared =
+                jobs_[t].keys.isDirect() && jobs_[t].filter.admitsAll() && shareCount > 0;
+            (shared ? direct : here_).push_back(t);
         }
         if (direct.empty()) return;
         auto cost = [&](std::size_t t) { return jobs_[t].info.keyLength + 16; };
@@ -440,6 +456,8 @@ void sortAndLayOut(TagJob& job, KeySorter::Workspace& workspace, SpareImages& sp
             prefetch(ahead);
             prefetch(ahead + last);
         }
+        // Equal keys come by record number: a unique tag keeps the first.
+        if (job.info.unique && i > 0 && sorter.key(i) == sorter.key(i - 1)) continue;
         tree.add(sorter.key(i), sorter.recNo(i));
     }
     tree.finish();
@@ -485,6 +503,13 @@ void buildGroup(TaskPool& pool, std::vector<KeySorter::Workspace>& workspaces, S
 }
 
 }  // namespace
+
+TagDefinition definitionOf(const TagInfo& tag) {
+    TagDefinition definition(tag.name, tag.expression, tag.forExpression);
+    definition.unique = tag.unique;
+    definition.descending = tag.descending;
+    return definition;
+}
 
 void buildCompoundIndex(Table& table, const std::filesystem::path& path,
                         const std::vector<TagDefinition>& tags, const BuildOptions& options) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "table.h"
@@ -12,9 +13,24 @@ namespace xbase {
 // One tag to build: its name (1 to 10 letters, digits or underscores, not
 // starting with a digit; stored upper case) and its key expression.
 struct TagDefinition {
+    TagDefinition() = default;
+    TagDefinition(std::string name, std::string expression, std::string forExpression = {})
+        : name(std::move(name)),
+          expression(std::move(expression)),
+          forExpression(std::move(forExpression)) {}
+
     std::string name;
     std::string expression;
+    // A logical expression: records for which it is false are left out.
+    std::string forExpression;
+    // Only the first record (lowest number) of each key goes in.
+    bool unique = false;
+    // Orders walk the tag from its greatest key down.
+    bool descending = false;
 };
+
+// The definition a tag was built from.
+TagDefinition definitionOf(const TagInfo& tag);
 
 struct BuildOptions {
     // Bytes of keys held at once, with the sorting room of each thread (32
@@ -32,9 +48,10 @@ struct BuildOptions {
 
 // Builds a new compound index file at `path` (temp file + rename, replacing
 // any file there) holding `tags` in that order, with entries for every
-// record of `table` (records marked deleted included). Throws ExpressionError
-// for a bad key expression and Error for a bad or repeated tag name, both
-// before touching the file; Error otherwise.
+// record of `table` (records marked deleted included) that passes the tag's
+// FOR expression; a UNIQUE tag keeps the lowest record number of each key.
+// Throws ExpressionError for a bad key or FOR expression and Error for a bad
+// or repeated tag name, both before touching the file; Error otherwise.
 void buildCompoundIndex(Table& table, const std::filesystem::path& path,
                         const std::vector<TagDefinition>& tags, const BuildOptions& options = {});
 
