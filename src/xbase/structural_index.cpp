@@ -19,6 +19,9 @@ namespace {
 // only a table clearly newer than its index counts as a sign of lost upkeep.
 constexpr auto kStaleTolerance = std::chrono::seconds(2);
 
+// Key changes gathered before they are applied: some 30 bytes each.
+constexpr std::size_t kDeferredLimit = std::size_t(4) << 20;
+
 }  // namespace
 
 fs::path StructuralIndex::pathFor(const fs::path& table) {
@@ -87,10 +90,34 @@ void StructuralIndex::recordWritten(std::uint32_t recNo, const char* before, con
             oldKey.resize(length);
             keys_[i].build(oldView, oldKey.data());
             if (isIn && oldKey == newKey) continue;
-            removeEntry(i, oldKey, recNo, records);
+            if (deferrable(i)) {
+                pending_->remove(i, oldKey, recNo);
+            } else {
+                removeEntry(i, oldKey, recNo, records);
+            }
         }
-        if (isIn) insertEntry(i, newKey, recNo);
+        if (isIn && deferrable(i)) {
+            pending_->insert(i, newKey, recNo);
+        } else if (isIn) {
+            insertEntry(i, newKey, recNo);
+        }
     }
+    if (pending_ && pending_->size() >= kDeferredLimit) applyDeferred();
+}
+
+void StructuralIndex::setDeferred(bool on) {
+    if (!on) {
+        applyDeferred();
+        pending_.reset();
+    } else if (isOpen() && !pending_) {
+        std::vector<int> lengths;
+        for (const KeyBuilder& key : keys_) lengths.push_back(key.keyLength());
+        pending_.emplace(std::move(lengths));
+    }
+}
+
+void StructuralIndex::applyDeferred() {
+    if (pending_ && !pending_->empty() && isOpen()) pending_->applyTo(*file_);
 }
 
 void StructuralIndex::removeEntry(std::size_t tag, const std::string& key, std::uint32_t recNo,
@@ -122,6 +149,7 @@ void StructuralIndex::insertEntry(std::size_t tag, const std::string& key, std::
 }
 
 void StructuralIndex::flush() {
+    applyDeferred();
     if (isOpen()) file_->flush();
 }
 
@@ -154,6 +182,8 @@ void StructuralIndex::stampCurrent(const TableState& state) {
 }
 
 void StructuralIndex::close() {
+    applyDeferred();
+    pending_.reset();
     if (file_) file_->flush();
     file_.reset();
     stampFile_.close();

@@ -12,6 +12,7 @@
 #include "index_file.h"
 #include "index_key.h"
 #include "index_stamp.h"
+#include "pending_key_changes.h"
 #include "tag_filter.h"
 
 namespace xbase {
@@ -58,6 +59,11 @@ public:
     // next record with that key takes its place, found through `records`.
     void recordWritten(std::uint32_t recNo, const char* before, const char* after,
                        MemoReader const* memos, const RecordScan& records);
+    // While deferred, key changes are gathered and applied in key order when
+    // deferring ends, at flush(), before any read (applyDeferred()), and when
+    // they grow past a memory limit. UNIQUE tags are kept up at once.
+    void setDeferred(bool on);
+    void applyDeferred();
     void flush();
     // Before the first change to the table or the index after they were last
     // in step: from here until stampCurrent(), a kill leaves the index stale.
@@ -74,6 +80,7 @@ private:
     void removeEntry(std::size_t tag, const std::string& key, std::uint32_t recNo,
                      const RecordScan& records);
     void insertEntry(std::size_t tag, const std::string& key, std::uint32_t recNo);
+    bool deferrable(std::size_t tag) const { return pending_ && !file_->tag(tag).unique; }
 
     State state_ = State::None;
     std::string problem_;
@@ -84,6 +91,7 @@ private:
     std::vector<KeyBuilder> keys_;
     std::vector<TagFilter> filters_;  // each tag's FOR condition
     std::vector<TagInfo> definitions_;
+    std::optional<PendingKeyChanges> pending_;  // while deferred
 };
 
 }  // namespace xbase

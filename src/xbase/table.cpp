@@ -355,6 +355,7 @@ void Table::flush() {
 void Table::setBulkWrite(bool on) {
     d_->requireOpen();
     d_->bulk = on;
+    d_->index.setDeferred(on);
     if (!on) d_->writeThrough();
 }
 

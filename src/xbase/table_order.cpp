@@ -19,6 +19,7 @@ std::string trimmedTagName(std::string_view name) {
 // -- Movement through the current order ----------------------------------
 
 void Table::Impl::selectOrder(int number) {
+    index.applyDeferred();
     walker.reset();
     order = 0;
     const int tags = static_cast<int>(index.tagCount());
@@ -65,18 +66,21 @@ bool Table::Impl::walkerStandsOnCurrent() const {
 
 void Table::Impl::moveFirst() {
     commit();
+    index.applyDeferred();
     if (!walker) return seekVisible(1, +1);
     landOn(walker->first([this](std::uint32_t n) { return acceptRecord(n); }));
 }
 
 void Table::Impl::moveLast() {
     commit();
+    index.applyDeferred();
     if (!walker) return seekVisible(store->count(), -1);
     landOn(walker->last([this](std::uint32_t n) { return acceptRecord(n); }));
 }
 
 void Table::Impl::moveNext() {
     commit();
+    index.applyDeferred();
     if (!walker) return seekVisible(std::int64_t(recNo) + 1, +1);
     auto accept = [this](std::uint32_t n) { return acceptRecord(n); };
     if (walkerStandsOnCurrent()) return landOn(walker->nextFromCursor(accept));
@@ -86,6 +90,7 @@ void Table::Impl::moveNext() {
 
 void Table::Impl::movePrior() {
     commit();
+    index.applyDeferred();
     if (!walker) return seekVisible(std::int64_t(recNo) - 1, -1);
     auto accept = [this](std::uint32_t n) { return acceptRecord(n); };
     if (walkerStandsOnCurrent()) return landOn(walker->priorFromCursor(accept));
@@ -119,6 +124,7 @@ void Table::Impl::openIndex() {
     walker.reset();
     order = 0;
     index = StructuralIndex::open(path, layout, *codePage, writable, tableState());
+    index.setDeferred(bulk);
 }
 
 // -- The public side ------------------------------------------------------
@@ -253,6 +259,7 @@ bool Table::seek(std::string_view key) {
     d_->requireOpen();
     d_->commit();
     d_->found = false;
+    d_->index.applyDeferred();
     if (!d_->walker) throw Error(Error::Kind::State, "Seek needs an index order");
     std::string bytes;
     if (d_->orderKey().isLogical()) {
@@ -283,6 +290,7 @@ bool Table::softSeek() const {
 void Table::setScope(std::string_view low, std::string_view high) {
     d_->requireOpen();
     if (!d_->walker) throw Error(Error::Kind::State, "A scope needs an index order");
+    d_->index.applyDeferred();
     std::string lowBytes, highBytes;
     if (!d_->codePage->fromUtf8(low, lowBytes) || !d_->codePage->fromUtf8(high, highBytes)) {
         throw Error(Error::Kind::Encoding,

@@ -340,6 +340,10 @@ TEST(TableOrderModel, TagsFollowRandomWritesPacksAndReopenings) {
     };
     const std::vector<std::string> tags = {"LNAME", "NAME", "FNAME", "ISDEL", "DELETED"};
     for (int round = 0; round < 12; ++round) {
+        // Some rounds write in bulk, their key changes applied late and in
+        // key order; the walks below read with bulk writing still on.
+        const bool bulk = round % 3 == 1;
+        table.setBulkWrite(bulk);
         for (int step = 0; step < 250; ++step) {
             const unsigned op = rng() % 10;
             if (op < 4 || model.records.empty()) {
@@ -398,7 +402,10 @@ TEST(TableOrderModel, TagsFollowRandomWritesPacksAndReopenings) {
                 at != expected.end() && at->first.compare(0, prefix.size(), prefix) == 0;
             SCOPED_TRACE(prefix);
             ASSERT_EQ(table.seek(utf8Of1252(prefix)), hit);
-            if (hit) ASSERT_EQ(table.recNo(), at->second);
+            if (hit) {
+                ASSERT_EQ(table.recNo(), at->second);
+            }
         }
+        table.setBulkWrite(false);
     }
 }
