@@ -145,7 +145,7 @@ void run(std::uint32_t count, const fs::path& dir, Results& results) {
 
     xbase::Table table = xbase::Table::open(dbf);
     const auto start = Clock::now();
-    xbase::buildCompoundIndex(table, cdx, vm::addressTags());
+    table.createIndex(vm::addressTags());
     const double seconds = secondsSince(start);
     const double megabytes = static_cast<double>(fs::file_size(cdx)) / 1e6;
     std::printf("build %zu tags: %.3f s, %.0f records/s, index %.1f MB, peak memory %ld MiB\n",
