@@ -7,6 +7,7 @@
 
 #include "byte_order.h"
 #include "error.h"
+#include "field_rules.h"
 
 namespace xbase {
 
@@ -122,6 +123,7 @@ DbfHeader DbfHeader::read(const File& file) {
         h.fields.push_back(std::move(f));
     }
     if (h.fields.empty()) damaged(file, "no fields");
+    if (auto rule = brokenFieldRule(h)) damaged(file, *rule);
     return h;
 }
 
