@@ -177,6 +177,12 @@ FilerOutcome failure(const QString& path, const std::exception& e) {
 
 // The whole file; false with a message when it cannot be read.
 bool readWholeFile(const QString& path, std::string& bytes, FilerOutcome& outcome) {
+    // A FIFO or a device would hold the open up; only files are read.
+    if (!QFileInfo(path).isFile()) {
+        outcome = {false, QStringLiteral("The layout file %1 cannot be opened: it is not a file")
+                              .arg(QFileInfo(path).fileName())};
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         outcome = {false, QStringLiteral("The layout file %1 cannot be opened: %2")

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -111,6 +115,20 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
     EXPECT_EQ(runCli({"--help"}).status, 0);
+}
+
+// A FIFO given as a filter file is refused instead of waiting for a writer;
+// in a child with an alarm, since the failure guarded against is a hang.
+TEST_F(CliTest, FifoAsFilterFileIsRefused) {
+    const std::string fifo = (dir_ / "F.FLT").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            Result r = runCli({"count", path_, "--filter", fifo});
+            std::_Exit(r.status == 1 && r.err.find(fifo) != std::string::npos ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CliTest, IndexListInOrderSeekAndReindex) {

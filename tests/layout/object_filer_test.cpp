@@ -1,6 +1,10 @@
 #include "layout/object_filer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +201,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayoutCase{"Truncated", R"("TPF0" 08 "TGPLabel" 00 04 "Left")", "ends inside"},
         BadLayoutCase{"NotAnObject", R"("TPF1")", "TPF0"}),
     [](const testing::TestParamInfo<BadLayoutCase>& info) { return info.param.name; });
+
+// A FIFO named as a layout file is refused instead of waiting for a writer;
+// in a child with an alarm, since the failure guarded against is a hang.
+TEST_F(ObjectFiler, FifoIsRefusedWithoutWaiting) {
+    const QString fifo = path("BIN00002.L");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            TGLabelObjectFiler::Objects loaded;
+            const FilerOutcome outcome = filer.loadFromFile(fifo, {}, loaded);
+            std::_Exit(!outcome.ok && outcome.message.contains("BIN00002.L") ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ObjectFiler, ClassesOutsideTheSurfacesSetAreRefused) {
     TGFIMBarCode fim;
