@@ -117,6 +117,28 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
     EXPECT_EQ(runCli({"--help"}).status, 0);
 }
 
+// Memo damage found while listing: one line naming the memo file, status 1.
+TEST_F(CliTest, DamagedMemoFileFailsTheList) {
+    const std::string memo = (dir_ / "ADDR.FPT").string();
+    const std::string sound = readFileBytes(memo);
+    struct Damage {
+        std::size_t at;
+        std::string bytes;
+    };
+    // The block size made 1; the first memo's length (block 8) made huge.
+    for (const Damage& d :
+         {Damage{6, std::string("\0\1", 2)}, Damage{8 * 64 + 4, "\xFF\xFF\xFF\x00"}}) {
+        std::string spoiled = sound;
+        spoiled.replace(d.at, d.bytes.size(), d.bytes);
+        writeFileBytes(memo, spoiled);
+        Result r = runCli({"list", path_, "--fields", "LNAME,MEMO"});
+        EXPECT_EQ(r.status, 1) << d.at;
+        EXPECT_NE(r.err.find(memo), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.out.find("Johnson"), std::string::npos) << r.out;
+    }
+}
+
 // A FIFO given as a filter file is refused instead of waiting for a writer;
 // in a child with an alarm, since the failure guarded against is a hang.
 TEST_F(CliTest, FifoAsFilterFileIsRefused) {
