@@ -117,6 +117,12 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
     EXPECT_EQ(runCli({"--help"}).status, 0);
 }
 
+TEST_F(CliTest, DivisionByZeroIsNamed) {
+    Result r = runCli({"count", path_, "--query", "LEN(LNAME)/0 > 1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velmontra-cli: Division by zero at position 11\n");
+}
+
 // Memo damage found while listing: one line naming the memo file, status 1.
 TEST_F(CliTest, DamagedMemoFileFailsTheList) {
     const std::string memo = (dir_ / "ADDR.FPT").string();
