@@ -183,15 +183,22 @@ void selectOrder(xbase::Table& table, const std::string& tag) {
     }
 }
 
+// The --query, compiled and checked: done before anything is written.
+std::optional<xbase::Expression> compileQuery(const xbase::Table& table, const Options& o) {
+    if (!o.query) return std::nullopt;
+    xbase::Expression query =
+        xbase::Expression::compile(*o.query, table.layout(), table.codePage());
+    if (query.type() != xbase::ValueType::Logical) {
+        throw UsageError{"the query is not a logical expression"};
+    }
+    return query;
+}
+
 // Calls fn for each record the options select. With `current`, each record
 // is also the table's current one.
 void forSelected(xbase::Table& table, const Options& o,
+                 const std::optional<xbase::Expression>& query,
                  const std::function<void(const xbase::RecordView&)>& fn, bool current = false) {
-    std::optional<xbase::Expression> query;
-    if (o.query) query = xbase::Expression::compile(*o.query, table.layout(), table.codePage());
-    if (query && query->type() != xbase::ValueType::Logical) {
-        throw UsageError{"the query is not a logical expression"};
-    }
     if (o.order || current) {
         if (o.order) selectOrder(table, *o.order);
         table.setShowDeleted(o.deleted);
@@ -272,12 +279,21 @@ void list(xbase::Table& table, const Options& o, std::ostream& out) {
         }
     }
     if (o.order) selectOrder(table, *o.order);  // before any output
+    const std::optional<xbase::Expression> query = compileQuery(table, o);
     CsvWriter csv(out);
+    std::vector<std::string> header;
+    for (const Column& c : columns) header.push_back(c.name);
+    // The header goes out with the first record, or alone at the end: a
+    // failure on the first record read (a query dividing by zero, a damaged
+    // memo) leaves no output.
+    bool headerWritten = false;
+    auto writeHeader = [&] {
+        if (!headerWritten) csv.writeRow(header);
+        headerWritten = true;
+    };
     std::vector<std::string> row;
-    for (const Column& c : columns) row.push_back(c.name);
-    csv.writeRow(row);
     forSelected(
-        table, o,
+        table, o, query,
         [&](const xbase::RecordView& record) {
             row.clear();
             for (const Column& c : columns) {
@@ -285,14 +301,16 @@ void list(xbase::Table& table, const Options& o, std::ostream& out) {
                                   ? fieldText(table.layout()[*c.field], record, table.codePage())
                                   : calculated->value(table, c.name).value_or(""));
             }
+            writeHeader();
             csv.writeRow(row);
         },
         calculated.has_value());
+    writeHeader();
 }
 
 std::uint64_t count(xbase::Table& table, const Options& o) {
     std::uint64_t n = 0;
-    forSelected(table, o, [&](const xbase::RecordView&) { ++n; });
+    forSelected(table, o, compileQuery(table, o), [&](const xbase::RecordView&) { ++n; });
     return n;
 }
 

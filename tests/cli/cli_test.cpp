@@ -106,6 +106,13 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
         {"seek", path_, "JONES"},
         {"index", path_, "LNAME"},
         {"index", path_, "BAD", "UPPER(NOSUCH)"},
+        // A query that cannot be run writes nothing, not even the header.
+        {"list", path_, "--query", "UPPER(LNAME"},
+        {"list", path_, "--query", "LNAME"},
+        {"list", path_, "--query", "1/0>0"},
+        {"list", path_, "--query", "LEN(LNAME)/(RECNO()-1) > 0", "--deleted"},
+        {"count", path_, "--query", "1/0>0"},
+        {"count", path_, "--query", "!ISDEL .and. 1/(RECNO()-3)>0"},
     };
     for (const auto& args : cases) {
         Result r = runCli(args);
