@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -142,11 +143,20 @@ std::string fieldText(const xbase::Field& field, const xbase::RecordView& record
     return xbase::field_value::text(field, record.data, cp);
 }
 
+// The code page as read, and a word when the table names one we do not know.
+std::string codePageText(const xbase::Table& table) {
+    const std::uint8_t mark = table.languageDriver();
+    if (xbase::CodePage::knowsLanguageDriver(mark)) return table.codePage().name();
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02x", mark);
+    return std::string("unknown (byte ") + hex + "), read as Windows-1252";
+}
+
 void info(xbase::Table& table, std::ostream& out) {
     out << "File: " << table.path().string() << "\n";
     out << "Version: 0x" << std::hex << int(table.version()) << std::dec << " ("
         << table.versionName() << ")\n";
-    out << "Code page: " << table.codePage().name() << "\n";
+    out << "Code page: " << codePageText(table) << "\n";
     out << "Records: " << table.recordCount() << "\n";
     out << "Memo file: " << (table.memoPath().empty() ? "none" : table.memoPath().string()) << "\n";
     out << "Fields:\n";

@@ -166,6 +166,23 @@ TEST_F(CliTest, FifoAsFilterFileIsRefused) {
         testing::ExitedWithCode(0), "");
 }
 
+TEST_F(CliTest, InfoSaysWhenTheCodePageIsUnknown) {
+    const std::string sound = readFileBytes(path_);
+    const std::vector<std::pair<char, std::string>> cases = {
+        {'\x7D', "Code page: unknown (byte 0x7d), read as Windows-1252\n"},
+        {'\xC9', "Code page: 1251\n"},
+        {'\x00', "Code page: 1252\n"},
+    };
+    for (const auto& [mark, line] : cases) {
+        std::string table = sound;
+        table[29] = mark;
+        writeFileBytes(path_, table);
+        Result r = runCli({"info", path_});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(CliTest, IndexListInOrderSeekAndReindex) {
     Result r = runCli({"index", path_, "lname", "UPPER(LNAME)"});
     ASSERT_EQ(r.status, 0) << r.err;
