@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -142,11 +143,20 @@ std::string fieldText(const xbase::Field& field, const xbase::RecordView& record
     return xbase::field_value::text(field, record.data, cp);
 }
 
+// The code page as read, and a word when the table names one we do not know.
+std::string codePageText(const xbase::Table& table) {
+    const std::uint8_t mark = table.languageDriver();
+    if (xbase::CodePage::knowsLanguageDriver(mark)) return table.codePage().name();
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02x", mark);
+    return std::string("unknown (byte ") + hex + "), read as Windows-1252";
+}
+
 void info(xbase::Table& table, std::ostream& out) {
     out << "File: " << table.path().string() << "\n";
     out << "Version: 0x" << std::hex << int(table.version()) << std::dec << " ("
         << table.versionName() << ")\n";
-    out << "Code page: " << table.codePage().name() << "\n";
+    out << "Code page: " << codePageText(table) << "\n";
     out << "Records: " << table.recordCount() << "\n";
     out << "Memo file: " << (table.memoPath().empty() ? "none" : table.memoPath().string()) << "\n";
     out << "Fields:\n";
@@ -183,15 +193,22 @@ void selectOrder(xbase::Table& table, const std::string& tag) {
     }
 }
 
+// The --query, compiled and checked: done before anything is written.
+std::optional<xbase::Expression> compileQuery(const xbase::Table& table, const Options& o) {
+    if (!o.query) return std::nullopt;
+    xbase::Expression query =
+        xbase::Expression::compile(*o.query, table.layout(), table.codePage());
+    if (query.type() != xbase::ValueType::Logical) {
+        throw UsageError{"the query is not a logical expression"};
+    }
+    return query;
+}
+
 // Calls fn for each record the options select. With `current`, each record
 // is also the table's current one.
 void forSelected(xbase::Table& table, const Options& o,
+                 const std::optional<xbase::Expression>& query,
                  const std::function<void(const xbase::RecordView&)>& fn, bool current = false) {
-    std::optional<xbase::Expression> query;
-    if (o.query) query = xbase::Expression::compile(*o.query, table.layout(), table.codePage());
-    if (query && query->type() != xbase::ValueType::Logical) {
-        throw UsageError{"the query is not a logical expression"};
-    }
     if (o.order || current) {
         if (o.order) selectOrder(table, *o.order);
         table.setShowDeleted(o.deleted);
@@ -272,12 +289,21 @@ void list(xbase::Table& table, const Options& o, std::ostream& out) {
         }
     }
     if (o.order) selectOrder(table, *o.order);  // before any output
+    const std::optional<xbase::Expression> query = compileQuery(table, o);
     CsvWriter csv(out);
+    std::vector<std::string> header;
+    for (const Column& c : columns) header.push_back(c.name);
+    // The header goes out with the first record, or alone at the end: a
+    // failure on the first record read (a query dividing by zero, a damaged
+    // memo) leaves no output.
+    bool headerWritten = false;
+    auto writeHeader = [&] {
+        if (!headerWritten) csv.writeRow(header);
+        headerWritten = true;
+    };
     std::vector<std::string> row;
-    for (const Column& c : columns) row.push_back(c.name);
-    csv.writeRow(row);
     forSelected(
-        table, o,
+        table, o, query,
         [&](const xbase::RecordView& record) {
             row.clear();
             for (const Column& c : columns) {
@@ -285,14 +311,16 @@ void list(xbase::Table& table, const Options& o, std::ostream& out) {
                                   ? fieldText(table.layout()[*c.field], record, table.codePage())
                                   : calculated->value(table, c.name).value_or(""));
             }
+            writeHeader();
             csv.writeRow(row);
         },
         calculated.has_value());
+    writeHeader();
 }
 
 std::uint64_t count(xbase::Table& table, const Options& o) {
     std::uint64_t n = 0;
-    forSelected(table, o, [&](const xbase::RecordView&) { ++n; });
+    forSelected(table, o, compileQuery(table, o), [&](const xbase::RecordView&) { ++n; });
     return n;
 }
 

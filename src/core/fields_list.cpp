@@ -1,6 +1,7 @@
 #include "fields_list.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
@@ -21,7 +22,8 @@ QString fieldsListPath(const DataRoot& root) {
 
 QStringList readFieldsList(const QString& path, const QStringList& knownNames) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    // A FIFO or a device would hold the open up; only files are read.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.read(kMaxBytes);
     QStringList listed;
     QSet<QString> seen;

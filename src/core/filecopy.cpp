@@ -159,7 +159,9 @@ public:
         if (!destination.has_filename())
             return fail(QStringLiteral("\"%1\" is a folder, not a file.").arg(destinationName_));
 
-        UniqueFd input(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        // O_NONBLOCK: a FIFO opens at once and is refused below instead of
+        // waiting for a writer; reads of a regular file are not affected.
+        UniqueFd input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (!input.isOpen())
             return failFile(QStringLiteral("Cannot open \"%1\""), sourceName_, errno);
         struct stat sourceStat {};

@@ -66,7 +66,8 @@ QByteArray filterFileBytes(const FilterQuery& query) {
 
 FilterQuery readFilterFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device would hold the open up; only files are read.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         throw FilterFileError(QStringLiteral("Unable to read %1").arg(path).toStdString());
     }
     if (file.size() > kFilterFileLimit) {

@@ -21,6 +21,11 @@ bool IniFile::readInto(IniDocument& doc) {
     error_.clear();
     doc = IniDocument();
     if (!QFileInfo::exists(path_)) return true;
+    // A FIFO or a device would hold the open up; only files are read.
+    if (!QFileInfo(path_).isFile()) {
+        error_ = QStringLiteral("not a regular file");
+        return false;
+    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
         error_ = file.errorString();

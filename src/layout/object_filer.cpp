@@ -157,6 +157,26 @@ QVariant fromStreamValue(const PropertyDescription& d, const StreamValue& v, con
     wrongType(where);
 }
 
+// Positions and sizes beyond any page, and font heights beyond any font, are
+// damage: the arithmetic of placing and drawing would overflow on them.
+void checkRange(const PropertyDescription& d, const QVariant& value, const QString& where) {
+    static const std::map<QString, int> limits = {{"Left", 100000},
+                                                  {"Top", 100000},
+                                                  {"Width", 100000},
+                                                  {"Height", 100000},
+                                                  {"Font.Height", 2000}};
+    const auto it = limits.find(d.name);
+    if (it == limits.end()) return;
+    const int v = value.toInt();
+    if (v < -it->second || v > it->second) {
+        throw LayoutFilerError(QStringLiteral("%1: %2 is outside -%3 to %3")
+                                   .arg(where)
+                                   .arg(v)
+                                   .arg(it->second)
+                                   .toStdString());
+    }
+}
+
 void assignProperty(TGGraphicControl& object, const StreamProperty& p) {
     const QString name = QString::fromStdString(p.name);
     const QString where = object.className() + "." + name;
@@ -164,7 +184,9 @@ void assignProperty(TGGraphicControl& object, const StreamProperty& p) {
     if (!d && isIgnoredProperty(p.name)) return;
     if (!d) throw LayoutFilerError(("unknown property " + where).toStdString());
     try {
-        d->set(object, fromStreamValue(*d, p.value, where));
+        const QVariant value = fromStreamValue(*d, p.value, where);
+        checkRange(*d, value, where);
+        d->set(object, value);
     } catch (const PropertyError& e) {
         throw LayoutFilerError((where + ": " + e.what()).toStdString());
     }
@@ -177,6 +199,12 @@ FilerOutcome failure(const QString& path, const std::exception& e) {
 
 // The whole file; false with a message when it cannot be read.
 bool readWholeFile(const QString& path, std::string& bytes, FilerOutcome& outcome) {
+    // A FIFO or a device would hold the open up; only files are read.
+    if (!QFileInfo(path).isFile()) {
+        outcome = {false, QStringLiteral("The layout file %1 cannot be opened: it is not a file")
+                              .arg(QFileInfo(path).fileName())};
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         outcome = {false, QStringLiteral("The layout file %1 cannot be opened: %2")

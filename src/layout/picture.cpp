@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 #include <array>
@@ -177,7 +178,10 @@ Picture Picture::fromFileData(const QByteArray& d) {
 
 Picture Picture::fromFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw PictureError("picture file cannot be opened");
+    // A FIFO or a device would hold the open up; only files are read.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        throw PictureError("picture file cannot be opened");
+    }
     if (file.size() > kMaxPictureBytes) throw PictureError("picture too large");
     return fromFileData(file.readAll());
 }

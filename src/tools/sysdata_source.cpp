@@ -1,5 +1,6 @@
 #include "sysdata_source.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,6 +36,11 @@ SysdataSource parseSysdataSource(std::string_view text) {
 }
 
 SysdataSource readSysdataSource(const std::filesystem::path& csv) {
+    // A FIFO or a device would hold the open up; only files are read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(csv, ec)) {
+        throw xbase::Error(xbase::Error::Kind::Io, csv.string() + ": not a regular file");
+    }
     std::ifstream in(csv, std::ios::binary);
     if (!in) throw xbase::Error(xbase::Error::Kind::Io, csv.string() + ": cannot be read");
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,11 +1,67 @@
 #include "codepage.h"
 
+#include <iterator>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace xbase {
 namespace {
 
 #include "codepage_tables.inc"
+
+using Id = CodePage::Id;
+
+struct PageInfo {
+    Id id;
+    const char* name;
+    std::uint8_t mark;  // the language byte a new table gets
+    const char32_t* table;
+};
+
+// The marks are those FoxPro writes.
+constexpr PageInfo kPages[] = {
+    {Id::Windows1252, "1252", 0x03, kWindows1252},
+    {Id::Cp437, "437", 0x01, kCp437},
+    {Id::Cp850, "850", 0x02, kCp850},
+    {Id::Cp852, "852", 0x64, kCp852},
+    {Id::Cp865, "865", 0x66, kCp865},
+    {Id::Cp866, "866", 0x65, kCp866},
+    {Id::Windows1250, "1250", 0xC8, kWindows1250},
+    {Id::Windows1251, "1251", 0xC9, kWindows1251},
+    {Id::Windows1253, "1253", 0xCB, kWindows1253},
+    {Id::Windows1254, "1254", 0xCA, kWindows1254},
+};
+
+// Other language bytes for the same code pages: dBASE's drivers, one per
+// country and collation.
+constexpr std::pair<std::uint8_t, Id> kAliases[] = {
+    {0x08, Id::Cp865},       {0x09, Id::Cp437}, {0x0A, Id::Cp850},       {0x0B, Id::Cp437},
+    {0x0D, Id::Cp437},       {0x0E, Id::Cp850}, {0x0F, Id::Cp437},       {0x10, Id::Cp850},
+    {0x11, Id::Cp437},       {0x12, Id::Cp850}, {0x14, Id::Cp850},       {0x15, Id::Cp437},
+    {0x16, Id::Cp850},       {0x17, Id::Cp865}, {0x18, Id::Cp437},       {0x19, Id::Cp437},
+    {0x1A, Id::Cp850},       {0x1B, Id::Cp437}, {0x1D, Id::Cp850},       {0x1F, Id::Cp852},
+    {0x22, Id::Cp852},       {0x23, Id::Cp852}, {0x25, Id::Cp850},       {0x26, Id::Cp866},
+    {0x37, Id::Cp850},       {0x40, Id::Cp852}, {0x57, Id::Windows1252}, {0x58, Id::Windows1252},
+    {0x59, Id::Windows1252},
+};
+
+std::size_t indexOf(Id id) {
+    for (std::size_t i = 0; i < std::size(kPages); ++i) {
+        if (kPages[i].id == id) return i;
+    }
+    return 0;
+}
+
+std::optional<Id> pageOfMark(std::uint8_t mark) {
+    for (const PageInfo& page : kPages) {
+        if (page.mark == mark) return page.id;
+    }
+    for (const auto& [alias, id] : kAliases) {
+        if (alias == mark) return id;
+    }
+    return std::nullopt;
+}
 
 // Simple one-to-one upper-case mapping for the letters our code pages hold.
 // Letters whose capital is more than one character (ß) have none.
@@ -18,19 +74,17 @@ char32_t simpleUpper(char32_t c) {
     if (c >= 0x14A && c <= 0x177 && (c & 1)) return c - 1;
     if (c >= 0x179 && c <= 0x17E && !(c & 1)) return c - 1;
     if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;
+    // Greek with tonos and dialytika.
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+    if (c == 0x3CA || c == 0x3CB) return c - 32;
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return c - 63;
+    // Cyrillic.
+    if (c >= 0x430 && c <= 0x44F) return c - 32;
+    if (c >= 0x450 && c <= 0x45F) return c - 80;
+    if (c >= 0x490 && c <= 0x4BF && (c & 1)) return c - 1;
     return c;
-}
-
-const char32_t* tableFor(CodePage::Id id) {
-    switch (id) {
-        case CodePage::Id::Cp437:
-            return kCp437;
-        case CodePage::Id::Cp850:
-            return kCp850;
-        case CodePage::Id::Windows1252:
-            break;
-    }
-    return kWindows1252;
 }
 
 // Decodes one UTF-8 sequence starting at text[i]; advances i. Returns
@@ -92,7 +146,7 @@ std::string utf8Of(char32_t cp) {
 }
 
 CodePage::CodePage(Id id) : id_(id) {
-    const char32_t* table = tableFor(id);
+    const char32_t* table = kPages[indexOf(id)].table;
     std::unordered_map<char32_t, unsigned char> byteOf;
     for (int b = 0; b < 256; ++b) {
         unicode_[b] = table[b];
@@ -110,51 +164,28 @@ CodePage::CodePage(Id id) : id_(id) {
 }
 
 const CodePage& CodePage::get(Id id) {
-    static const CodePage w1252(Id::Windows1252), cp437(Id::Cp437), cp850(Id::Cp850);
-    switch (id) {
-        case Id::Cp437:
-            return cp437;
-        case Id::Cp850:
-            return cp850;
-        case Id::Windows1252:
-            break;
-    }
-    return w1252;
+    static const std::vector<CodePage> pages = [] {
+        std::vector<CodePage> all;
+        for (const PageInfo& page : kPages) all.push_back(CodePage(page.id));
+        return all;
+    }();
+    return pages[indexOf(id)];
 }
 
 const CodePage& CodePage::fromLanguageDriver(std::uint8_t mark) {
-    switch (mark) {
-        case 0x01:
-            return get(Id::Cp437);
-        case 0x02:
-            return get(Id::Cp850);
-        default:
-            return get(Id::Windows1252);
-    }
+    return get(pageOfMark(mark).value_or(Id::Windows1252));
+}
+
+bool CodePage::knowsLanguageDriver(std::uint8_t mark) {
+    return mark == 0 || pageOfMark(mark).has_value();
 }
 
 std::uint8_t CodePage::languageDriver() const {
-    switch (id_) {
-        case Id::Cp437:
-            return 0x01;
-        case Id::Cp850:
-            return 0x02;
-        case Id::Windows1252:
-            break;
-    }
-    return 0x03;
+    return kPages[indexOf(id_)].mark;
 }
 
 const char* CodePage::name() const {
-    switch (id_) {
-        case Id::Cp437:
-            return "437";
-        case Id::Cp850:
-            return "850";
-        case Id::Windows1252:
-            break;
-    }
-    return "1252";
+    return kPages[indexOf(id_)].name;
 }
 
 std::string CodePage::toUtf8(std::string_view bytes) const {

@@ -13,12 +13,25 @@ namespace xbase {
 // (é <-> É); letters without one (ß) map to themselves.
 class CodePage {
 public:
-    enum class Id : std::uint8_t { Windows1252, Cp437, Cp850 };
+    enum class Id : std::uint8_t {
+        Windows1252,
+        Cp437,
+        Cp850,
+        Cp852,
+        Cp865,
+        Cp866,
+        Windows1250,
+        Windows1251,
+        Windows1253,
+        Windows1254,
+    };
 
     static const CodePage& get(Id id);
     // The code page a DBF header's language byte (offset 29) stands for;
     // 0 and unknown marks mean Windows-1252.
     static const CodePage& fromLanguageDriver(std::uint8_t mark);
+    // False for a mark that names no code page we know (0 names none).
+    static bool knowsLanguageDriver(std::uint8_t mark);
 
     Id id() const { return id_; }
     std::uint8_t languageDriver() const;

@@ -8,6 +8,7 @@
 
 #include "byte_order.h"
 #include "error.h"
+#include "field_rules.h"
 
 namespace xbase {
 
@@ -132,6 +133,7 @@ DbfHeader DbfHeader::read(const File& file) {
         h.fields.push_back(std::move(f));
     }
     if (h.fields.empty()) damaged(file, "no fields");
+    if (auto rule = brokenFieldRule(h)) damaged(file, *rule);
     h.raw = std::move(bytes);
     return h;
 }

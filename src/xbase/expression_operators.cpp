@@ -30,15 +30,32 @@ public:
                 return a + b;
             case BinaryOp::Subtract:
                 return a - b;
-            case BinaryOp::Multiply:
-                return a * b;
             default:
-                return a / b;
+                return a * b;
         }
     }
 
 private:
     BinaryOp op_;
+};
+
+// Division by zero is an error of the evaluation, as in xBase, not an
+// infinity that every comparison would then take as a value.
+class Division : public BinaryNode {
+public:
+    Division(NodePtr left, NodePtr right, std::size_t operatorPosition)
+        : BinaryNode(ValueType::Numeric, std::move(left), std::move(right)),
+          operatorPosition_(operatorPosition) {}
+
+    double number(EvalContext& ctx) const override {
+        double a = left_->number(ctx);
+        double b = right_->number(ctx);
+        if (b == 0) throw ExpressionError("Division by zero", operatorPosition_);
+        return a / b;
+    }
+
+private:
+    std::size_t operatorPosition_;
 };
 
 // Both values one after the other in scratch space. std::copy rather than
@@ -308,7 +325,7 @@ NodePtr makeComparison(BinaryOp op, NodePtr left, NodePtr right) {
 }
 
 // The node for op, or null when the operand types do not fit it.
-NodePtr combine(BinaryOp op, NodePtr& left, NodePtr& right) {
+NodePtr combine(BinaryOp op, NodePtr& left, NodePtr& right, std::size_t operatorPosition) {
     using V = ValueType;
     V a = left->type();
     V b = right->type();
@@ -344,9 +361,11 @@ NodePtr combine(BinaryOp op, NodePtr& left, NodePtr& right) {
             }
             return nullptr;
         case BinaryOp::Multiply:
-        case BinaryOp::Divide:
             if (a == V::Numeric && b == V::Numeric) break;
             return nullptr;
+        case BinaryOp::Divide:
+            if (a != V::Numeric || b != V::Numeric) return nullptr;
+            return std::make_unique<Division>(std::move(left), std::move(right), operatorPosition);
         case BinaryOp::Contains:
             if (a != V::Character || b != V::Character) return nullptr;
             return std::make_unique<Contains>(std::move(left), std::move(right));
@@ -370,7 +389,7 @@ NodePtr makeBinary(BinaryOp op, NodePtr left, NodePtr right, std::size_t operato
     if (a == ValueType::Character && b == ValueType::Character) {
         if (NodePtr shortcut = makeFieldShortcut(op, *left, *right)) return shortcut;
     }
-    NodePtr node = combine(op, left, right);
+    NodePtr node = combine(op, left, right, operatorPosition);
     if (!node) {
         throw ExpressionError(std::string("Type mismatch: ") + symbolOf(op) + " cannot join a " +
                                   typeName(a) + " and a " + typeName(b) + " value",

@@ -68,12 +68,17 @@ private:
         throw ExpressionError(message, at.position);
     }
 
-    // Folds an operand that reads neither the record nor the settings.
+    // Folds an operand that reads neither the record nor the settings. One
+    // whose value is an error (1/0) stays as it is, to fail when evaluated:
+    // it may sit in a branch that never is.
     Operand settle(Operand operand, std::size_t position) {
         if (!operand.readsRecord && !operand.readsSettings && !operand.literal) {
-            operand.node = foldToLiteral(*operand.node);
-            operand.depth = 1;
-            operand.literal = true;
+            try {
+                operand.node = foldToLiteral(*operand.node);
+                operand.depth = 1;
+                operand.literal = true;
+            } catch (const ExpressionError&) {
+            }
         }
         if (operand.depth > kMaxTreeDepth) {
             throw ExpressionError("Expression too complex", position);

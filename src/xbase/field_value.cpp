@@ -33,6 +33,14 @@ std::int64_t readLe(const char* p, int n) {
     throw Error(Error::Kind::Field, "Field " + field.name + ": " + why);
 }
 
+// A write of a fixed number of bytes goes only to a field of that width.
+void requireWidth(const Field& field, int width) {
+    if (field.width != width) {
+        refuse(field, "the field is " + std::to_string(field.width) + " bytes wide, not " +
+                          std::to_string(width));
+    }
+}
+
 bool isAllDigits(std::string_view s) {
     for (char c : s) {
         if (c < '0' || c > '9') return false;
@@ -197,6 +205,7 @@ void setNumber(const Field& field, char* record, double value) {
     }
     if (!std::isfinite(value)) refuse(field, "not a finite number");
     char buf[320];  // room for any width a header byte can declare
+    if (field.width < 1 || field.width >= int(sizeof buf)) refuse(field, "no width to write to");
     int n = std::snprintf(buf, sizeof buf, "%*.*f", field.width, field.decimals, value);
     if (n < 0 || n > field.width) refuse(field, "the number does not fit the field's width");
     std::memcpy(record + field.offset, buf, field.width);
@@ -204,11 +213,13 @@ void setNumber(const Field& field, char* record, double value) {
 
 void setLogical(const Field& field, char* record, bool value) {
     if (field.type != FieldType::Logical) refuse(field, "not a logical field");
+    requireWidth(field, 1);
     record[field.offset] = value ? 'T' : 'F';
 }
 
 void setDate(const Field& field, char* record, std::string_view yyyymmdd) {
     if (field.type != FieldType::Date) refuse(field, "not a date field");
+    requireWidth(field, 8);
     if (yyyymmdd.empty()) return clear(field, record);
     if (yyyymmdd.size() != 8 || !isAllDigits(yyyymmdd)) {
         refuse(field, "\"" + std::string(yyyymmdd) + "\" is not a date in the form yyyymmdd");
@@ -232,6 +243,7 @@ std::uint32_t memoBlock(const Field& field, const char* record) {
 
 void setMemoBlock(const Field& field, char* record, std::uint32_t block) {
     char* p = record + field.offset;
+    if (field.width < 1) refuse(field, "no width to write to");
     if (field.width == 4) {
         for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((block >> (8 * i)) & 0xFF);
         return;

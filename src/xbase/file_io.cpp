@@ -38,7 +38,9 @@ File::File(const std::filesystem::path& path, Mode mode) : path_(path) {
             flags |= O_RDWR | O_CREAT | O_EXCL;
             break;
     }
-    fd_ = ::open(path.c_str(), flags, 0644);
+    // Without O_NONBLOCK, opening a FIFO (or a device) waits for a writer
+    // that never comes; with it the open returns and the check below refuses.
+    fd_ = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     if (fd_ < 0) {
         int error = errno;
         if (error == EEXIST) {
@@ -47,10 +49,17 @@ File::File(const std::filesystem::path& path, Mode mode) : path_(path) {
         throwIo("Cannot open", path, error);
     }
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        throw Error(Error::Kind::Io, path.string() + " is not a regular file");
+        throw Error(Error::Kind::Io, "The file " + path.string() + " is not a regular file");
+    }
+    const int status = ::fcntl(fd_, F_GETFL);
+    if (status < 0 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        throwIo("Cannot open", path, error);
     }
 }
 

@@ -15,6 +15,21 @@ namespace {
 // Memos larger than this are taken as damage, not data.
 constexpr std::uint64_t kMaxMemoLength = 256u << 20;
 
+[[noreturn]] void damaged(const File& file, const std::string& why) {
+    throw Error(Error::Kind::Format,
+                "The memo file " + file.path().string() + " is damaged (" + why + ")");
+}
+
+// A memo's bytes must lie in the file: a reference or a stored length that
+// says otherwise is damage, never a reason to read (or allocate) more.
+void requireInFile(const File& file, std::uint32_t block, std::uint64_t end,
+                   std::uint64_t fileSize) {
+    if (end > fileSize) {
+        damaged(file,
+                "the memo in block " + std::to_string(block) + " runs past the end of the file");
+    }
+}
+
 // FoxPro memo file: a 512-byte header (next free block and block size, both
 // big-endian), then blocks; each memo starts with an 8-byte block header
 // (type and length, big-endian).
@@ -22,12 +37,17 @@ class FptFile final : public MemoFile {
 public:
     FptFile(File file, bool writable) : file_(std::move(file)), writable_(writable) {
         unsigned char header[8] = {};
-        if (file_.readAt(0, header, sizeof header) < sizeof header) {
-            throw Error(Error::Kind::Format,
-                        "The memo file " + file_.path().string() + " is damaged (too short)");
-        }
+        if (file_.readAt(0, header, sizeof header) < sizeof header) damaged(file_, "too short");
         blockSize_ = (std::uint32_t(header[6]) << 8) | header[7];
-        if (blockSize_ == 0) blockSize_ = 1;
+        if (blockSize_ == 0) damaged(file_, "its block size is 0");
+        // The header's next free block lags behind after a crash, but never
+        // points into the header itself.
+        const std::uint64_t headerNextFree = readBe32(header);
+        if (headerNextFree * blockSize_ < 512) {
+            damaged(file_, "its next free block " + std::to_string(headerNextFree) +
+                               " lies inside its header at a block size of " +
+                               std::to_string(blockSize_));
+        }
         std::uint64_t fileSize = file_.size();
         fileEnd_ = fileSize;
         std::uint64_t firstBlock = (512 + blockSize_ - 1) / blockSize_;
@@ -57,12 +77,15 @@ public:
     std::string read(std::uint32_t block) const override {
         if (block == 0) return {};
         std::uint64_t offset = std::uint64_t(block) * blockSize_;
-        if (offset < 512) return {};
+        if (offset < 512) {
+            damaged(file_, "memo block " + std::to_string(block) + " lies inside its header");
+        }
+        requireInFile(file_, block, offset + 8, endOfData());
         unsigned char head[8];
         if (readBytes(offset, head, 8) < 8) return {};
         std::uint64_t length = readBe32(head + 4);
-        std::uint64_t available = endOfData() > offset + 8 ? endOfData() - offset - 8 : 0;
-        length = std::min({length, available, kMaxMemoLength});
+        requireInFile(file_, block, offset + 8 + length, endOfData());
+        length = std::min(length, kMaxMemoLength);
         std::string text(length, '\0');
         text.resize(readBytes(offset + 8, text.data(), length));
         return text;
@@ -196,7 +219,12 @@ public:
             unsigned char header[22] = {};
             if (file_.readAt(0, header, sizeof header) == sizeof header) {
                 std::uint32_t size = header[20] | (std::uint32_t(header[21]) << 8);
-                if (size >= 64 && size % 64 == 0) blockSize_ = size;
+                // dBASE IV keeps its block size here; 0 is left by writers of
+                // the dBASE III layout, whose blocks are 512 bytes.
+                if (size != 0 && (size < 64 || size % 64 != 0)) {
+                    damaged(file_, "its block size is " + std::to_string(size));
+                }
+                if (size != 0) blockSize_ = size;
             }
         }
     }
@@ -208,14 +236,15 @@ public:
     std::string read(std::uint32_t block) const override {
         if (block == 0) return {};
         std::uint64_t offset = std::uint64_t(block) * blockSize_;
-        if (offset >= fileSize_) return {};
+        requireInFile(file_, block, offset + 1, fileSize_);
         if (kind_ == Kind::DbtIV) {
             unsigned char head[8];
             if (file_.readAt(offset, head, 8) == 8 && head[0] == 0xFF && head[1] == 0xFF &&
                 head[2] == 0x08 && head[3] == 0x00) {
                 std::uint64_t length = readLe32(head + 4);
                 length = length >= 8 ? length - 8 : 0;
-                length = std::min({length, fileSize_ - offset - 8, kMaxMemoLength});
+                requireInFile(file_, block, offset + 8 + length, fileSize_);
+                length = std::min(length, kMaxMemoLength);
                 std::string text(length, '\0');
                 text.resize(file_.readAt(offset + 8, text.data(), length));
                 return text;

@@ -28,8 +28,8 @@ public:
     virtual Kind kind() const = 0;
     virtual const std::filesystem::path& path() const = 0;
     virtual std::uint32_t blockSize() const = 0;
-    // The memo's bytes; an empty string for block 0 or a reference that points
-    // outside the file.
+    // The memo's bytes; an empty string for block 0. A reference or a stored
+    // length that reaches outside the file throws Error::Kind::Format.
     virtual std::string read(std::uint32_t block) const = 0;
     // Stores text, reusing the old block when the text still fits there.
     // Returns the block now holding it (0 for an empty text).

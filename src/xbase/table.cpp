@@ -102,6 +102,9 @@ std::string Table::versionName() const {
 const CodePage& Table::codePage() const {
     return *d_->codePage;
 }
+std::uint8_t Table::languageDriver() const {
+    return d_->header.languageDriver;
+}
 const RecordLayout& Table::layout() const {
     return d_->layout;
 }

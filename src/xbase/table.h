@@ -63,6 +63,9 @@ public:
     std::uint8_t version() const;
     std::string versionName() const;
     const CodePage& codePage() const;
+    // The header's language byte: codePage() is Windows-1252 when it names
+    // one we do not know (CodePage::knowsLanguageDriver).
+    std::uint8_t languageDriver() const;
     const RecordLayout& layout() const;
     // Index of the named field, ignoring case.
     std::optional<std::size_t> fieldIndex(std::string_view name) const;

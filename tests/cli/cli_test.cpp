@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -103,6 +107,13 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
         {"seek", path_, "JONES"},
         {"index", path_, "LNAME"},
         {"index", path_, "BAD", "UPPER(NOSUCH)"},
+        // A query that cannot be run writes nothing, not even the header.
+        {"list", path_, "--query", "UPPER(LNAME"},
+        {"list", path_, "--query", "LNAME"},
+        {"list", path_, "--query", "1/0>0"},
+        {"list", path_, "--query", "LEN(LNAME)/(RECNO()-1) > 0", "--deleted"},
+        {"count", path_, "--query", "1/0>0"},
+        {"count", path_, "--query", "!ISDEL .and. 1/(RECNO()-3)>0"},
     };
     for (const auto& args : cases) {
         Result r = runCli(args);
@@ -112,6 +123,65 @@ TEST_F(CliTest, UserErrorsGiveOneLineAndStatusOne) {
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
     EXPECT_EQ(runCli({"--help"}).status, 0);
+}
+
+TEST_F(CliTest, DivisionByZeroIsNamed) {
+    Result r = runCli({"count", path_, "--query", "LEN(LNAME)/0 > 1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velmontra-cli: Division by zero at position 11\n");
+}
+
+// Memo damage found while listing: one line naming the memo file, status 1.
+TEST_F(CliTest, DamagedMemoFileFailsTheList) {
+    const std::string memo = (dir_ / "ADDR.FPT").string();
+    const std::string sound = readFileBytes(memo);
+    struct Damage {
+        std::size_t at;
+        std::string bytes;
+    };
+    // The block size made 1; the first memo's length (block 8) made huge.
+    for (const Damage& d :
+         {Damage{6, std::string("\0\1", 2)}, Damage{8 * 64 + 4, "\xFF\xFF\xFF\x00"}}) {
+        std::string spoiled = sound;
+        spoiled.replace(d.at, d.bytes.size(), d.bytes);
+        writeFileBytes(memo, spoiled);
+        Result r = runCli({"list", path_, "--fields", "LNAME,MEMO"});
+        EXPECT_EQ(r.status, 1) << d.at;
+        EXPECT_NE(r.err.find(memo), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.out.find("Johnson"), std::string::npos) << r.out;
+    }
+}
+
+// A FIFO given as a filter file is refused instead of waiting for a writer;
+// in a child with an alarm, since the failure guarded against is a hang.
+TEST_F(CliTest, FifoAsFilterFileIsRefused) {
+    const std::string fifo = (dir_ / "F.FLT").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            Result r = runCli({"count", path_, "--filter", fifo});
+            std::_Exit(r.status == 1 && r.err.find(fifo) != std::string::npos ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CliTest, InfoSaysWhenTheCodePageIsUnknown) {
+    const std::string sound = readFileBytes(path_);
+    const std::vector<std::pair<char, std::string>> cases = {
+        {'\x7D', "Code page: unknown (byte 0x7d), read as Windows-1252\n"},
+        {'\xC9', "Code page: 1251\n"},
+        {'\x00', "Code page: 1252\n"},
+    };
+    for (const auto& [mark, line] : cases) {
+        std::string table = sound;
+        table[29] = mark;
+        writeFileBytes(path_, table);
+        Result r = runCli({"info", path_});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(CliTest, IndexListInOrderSeekAndReindex) {

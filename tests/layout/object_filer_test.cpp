@@ -1,6 +1,10 @@
 #include "layout/object_filer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <QDir>
 #include <QFile>
@@ -195,8 +199,53 @@ INSTANTIATE_TEST_SUITE_P(
                       R"("TPF0" 08 "TGPLabel" 00 09 "BackColor" 07 06 "clPink" 00 00 00)",
                       "clPink"},
         BadLayoutCase{"Truncated", R"("TPF0" 08 "TGPLabel" 00 04 "Left")", "ends inside"},
+        // Values that would overflow the arithmetic of placing and drawing.
+        BadLayoutCase{"LeftAtIntMin",
+                      R"("TPF0" 08 "TGPLabel" 00 04 "Left" 04 00 00 00 80 00 00 00)",
+                      "TGPLabel.Left: -2147483648 is outside -100000 to 100000"},
+        BadLayoutCase{"TopAtIntMax", R"("TPF0" 08 "TGPLabel" 00 03 "Top" 04 FF FF FF 7F 00 00 00)",
+                      "TGPLabel.Top: 2147483647 is outside"},
+        BadLayoutCase{"WidthJustTooWide",
+                      R"("TPF0" 08 "TGPLabel" 00 05 "Width" 04 A1 86 01 00 00 00 00)",
+                      "TGPLabel.Width: 100001 is outside"},
+        BadLayoutCase{"HeightJustTooNegative",
+                      R"("TPF0" 08 "TGPLabel" 00 06 "Height" 04 5F 79 FE FF 00 00 00)",
+                      "TGPLabel.Height: -100001 is outside"},
+        BadLayoutCase{"FontHeightAtIntMin",
+                      R"("TPF0" 08 "TGPLabel" 00 0B "Font.Height" 04 00 00 00 80 00 00 00)",
+                      "TGPLabel.Font.Height: -2147483648 is outside -2000 to 2000"},
+        BadLayoutCase{"FontHeightJustTooTall",
+                      R"("TPF0" 08 "TGPLabel" 00 0B "Font.Height" 03 D1 07 00 00 00)",
+                      "TGPLabel.Font.Height: 2001 is outside"},
         BadLayoutCase{"NotAnObject", R"("TPF1")", "TPF0"}),
     [](const testing::TestParamInfo<BadLayoutCase>& info) { return info.param.name; });
+
+TEST_F(ObjectFiler, ValuesAtTheLimitsAreRead) {
+    writeFile("BIN00001.L", bytesFrom(R"(01 "TPF0" 08 "TGPLabel" 00
+        04 "Left" 04 60 79 FE FF  03 "Top" 04 A0 86 01 00
+        05 "Width" 04 A0 86 01 00  06 "Height" 04 60 79 FE FF
+        0B "Font.Height" 03 30 F8 00 00 00)"));
+    TGLabelObjectFiler::Objects loaded;
+    const FilerOutcome outcome = filer.loadFromFile(path("BIN00001.L"), {}, loaded);
+    ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->bounds(), QRect(-100000, 100000, 100000, -100000));
+}
+
+// A FIFO named as a layout file is refused instead of waiting for a writer;
+// in a child with an alarm, since the failure guarded against is a hang.
+TEST_F(ObjectFiler, FifoIsRefusedWithoutWaiting) {
+    const QString fifo = path("BIN00002.L");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            TGLabelObjectFiler::Objects loaded;
+            const FilerOutcome outcome = filer.loadFromFile(fifo, {}, loaded);
+            std::_Exit(!outcome.ok && outcome.message.contains("BIN00002.L") ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ObjectFiler, ClassesOutsideTheSurfacesSetAreRefused) {
     TGFIMBarCode fim;

@@ -473,6 +473,32 @@ TEST_F(ExpressionTest, EvaluatingAsTheWrongTypeThrows) {
     EXPECT_THROW(table_.compile("AMOUNT").evaluateKey(view()), ExpressionError);
 }
 
+// Dividing by zero is an error when the division is evaluated, wherever
+// the zero comes from; a branch that is not taken does not fail.
+TEST_F(ExpressionTest, DivisionByZeroIsAnErrorWhenEvaluated) {
+    const ErrorCase failing[] = {
+        {"1/0>0", 2},
+        {"AMOUNT/COUNT", 7},
+        {"AMOUNT/(COUNT*2) = 1", 7},
+        {"STR(1/(RECNO()-7))=\"1\"", 6},
+        {"IIF(ISDEL, 1, 2/0) > 0", 16},
+        {"BORN + 1/0 > BORN", 9},
+    };
+    for (const ErrorCase& c : failing) {
+        const Expression e = table_.compile(c.text);
+        try {
+            e.evaluateString(view());
+            ADD_FAILURE() << "evaluated: " << c.text;
+        } catch (const ExpressionError& error) {
+            EXPECT_EQ(error.position(), c.position) << c.text << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find("Division by zero"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_DOUBLE_EQ(number("IIF(!ISDEL, 1, 2/0)"), 1);
+    EXPECT_DOUBLE_EQ(number("0/AMOUNT"), 0);
+}
+
 TEST_F(ExpressionTest, RecordIsNeededOnlyWhenTheExpressionReadsIt) {
     EXPECT_THROW(table_.compile("ISDEL").evaluateLogical(RecordView{}), xbase::Error);
     EXPECT_THROW(table_.compile("RECNO()").evaluateNumber(RecordView{}), xbase::Error);

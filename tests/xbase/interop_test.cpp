@@ -274,16 +274,9 @@ struct TableCase {
     std::vector<Row> rows;
 };
 
-const char* pythonCodec(CodePage::Id id) {
-    switch (id) {
-        case CodePage::Id::Cp437:
-            return "cp437";
-        case CodePage::Id::Cp850:
-            return "cp850";
-        case CodePage::Id::Windows1252:
-            break;
-    }
-    return "cp1252";
+// Python's codec for a code page: "cp" and its number.
+std::string pythonCodec(CodePage::Id id) {
+    return std::string("cp") + CodePage::get(id).name();
 }
 
 std::string describeForPython(const std::vector<TableCase>& cases, const fs::path& dir) {
@@ -293,7 +286,8 @@ std::string describeForPython(const std::vector<TableCase>& cases, const fs::pat
         json += c ? ",\n" : "\n";
         json += "{\"path\": " + jsonString((dir / (t.label + ".dbf")).string()) +
                 ", \"type\": " + jsonString(t.dbfType) +
-                ", \"codepage\": " + jsonString(pythonCodec(t.codePage)) + ", \"fields\": [";
+                ", \"codepage\": " + std::to_string(CodePage::get(t.codePage).languageDriver()) +
+                ", \"fields\": [";
         for (std::size_t i = 0; i < t.columns.size(); ++i) {
             const Column& col = t.columns[i];
             json += (i ? ", " : "") + std::string("{\"name\": ") + jsonString(col.name) +
@@ -464,6 +458,26 @@ const std::vector<Row> kPeopleRows = {
     {false, {"Last", "99999.99", "99999", "F", "18991231", std::string(120, 'x')}},
 };
 
+// A few letters outside ASCII of each code page.
+struct CodePageSample {
+    CodePage::Id id;
+    std::string name;  // at most 12 bytes in its code page
+    std::string memo;
+};
+
+const std::vector<CodePageSample> kCodePageSamples = {
+    {CodePage::Id::Cp437, "Çà ÿ ü Ñ É", "ÄÖÜ αß Σ"},
+    {CodePage::Id::Cp850, "Ørsted Ñandú", "ÆØÅ ð Þ"},
+    {CodePage::Id::Cp852, "Łódź Říha", "Ő ű ţ Ž"},
+    {CodePage::Id::Cp865, "Æble Øst", "å ñ Ü"},
+    {CodePage::Id::Cp866, "Привет Ёж", "ўЎ єЄ"},
+    {CodePage::Id::Windows1250, "Łódź Říha", "Ő ű ş Ž"},
+    {CodePage::Id::Windows1251, "Привет Ёж", "Ґ ґ ђ Љ"},
+    {CodePage::Id::Windows1252, "Zoé Straße", "€ œ Ÿ"},
+    {CodePage::Id::Windows1253, "Αθήνα Ώρα", "ϊ ΰ ς Ψ"},
+    {CodePage::Id::Windows1254, "İstanbul ğ", "ş ı Ç Ö"},
+};
+
 std::vector<Column> nameAndNotes(int nameWidth, int notesWidth = 10) {
     return {{"NAME", FieldType::Character, nameWidth, 0},
             {"NOTES", FieldType::Memo, notesWidth, 0}};
@@ -532,6 +546,22 @@ TEST_F(Interop, ReadsTablesWrittenByPythonDbf) {
     for (const TableCase& c : cases) expectTableHolds(dir / (c.label + ".dbf"), c);
 }
 
+// Each code page FoxPro marks in the header, written by python3-dbf with
+// FoxPro's language byte.
+TEST_F(Interop, ReadsEveryCodePageWrittenByPythonDbf) {
+    std::vector<TableCase> cases;
+    for (const CodePageSample& sample : kCodePageSamples) {
+        cases.push_back({std::string("cp") + CodePage::get(sample.id).name(),
+                         "fp",
+                         sample.id,
+                         0xF5,
+                         nameAndNotes(12),
+                         {{false, {sample.name, sample.memo}}, {true, {sample.memo, ""}}}});
+    }
+    writeWithDbf(cases, dir.path());
+    for (const TableCase& c : cases) expectTableHolds(dir / (c.label + ".dbf"), c);
+}
+
 // python3-dbf gives B fields no decimals; the value must still read in full.
 TEST_F(Interop, DoubleFieldKeepsItsFraction) {
     const std::vector<Column> columns = {{"RATIO", FieldType::Double, 8, 0}};
@@ -582,6 +612,22 @@ TEST_F(Interop, DbfreadReadsTablesWeWrite) {
     for (const TableCase& c : cases) {
         const fs::path path = dir / (c.label + ".dbf");
         writeWithTable(path, c);
+        expectDbfreadSees(readWithDbfread(path, dir.path()), c);
+    }
+}
+
+// Our language byte for each code page is the one dbfread decodes by.
+TEST_F(Interop, DbfreadReadsEveryCodePageWeWrite) {
+    for (const CodePageSample& sample : kCodePageSamples) {
+        const TableCase c{std::string("ours") + CodePage::get(sample.id).name(),
+                          "",
+                          sample.id,
+                          0xF5,
+                          nameAndNotes(12),
+                          {{false, {sample.name, sample.memo}}, {false, {sample.memo, ""}}}};
+        const fs::path path = dir / (c.label + ".dbf");
+        writeWithTable(path, c);
+        expectTableHolds(path, c);
         expectDbfreadSees(readWithDbfread(path, dir.path()), c);
     }
 }

@@ -90,3 +90,24 @@ TEST_F(QueryTest, BadQueryLeavesTheOldOne) {
     EXPECT_TRUE(t.evaluate("Recno()=1 .and. LNAME=\"Jo\""));
     EXPECT_FALSE(t.evaluate("DELETED()"));
 }
+
+// A query that divides by zero on some record fails the movement that
+// reaches it with the expression's error; the table stays usable and the
+// query can be replaced.
+TEST_F(QueryTest, DivisionByZeroStopsTheMovementThatMeetsIt) {
+    Table& t = *table_;
+    t.setQuery("1/(RECNO()-3) <> 0");
+    t.first();
+    EXPECT_EQ(t.recNo(), 1u);
+    t.next();
+    EXPECT_EQ(t.recNo(), 2u);
+    try {
+        t.next();
+        ADD_FAILURE() << "moved to record " << t.recNo();
+    } catch (const ExpressionError& e) {
+        EXPECT_NE(std::string(e.what()).find("Division by zero"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(t.queryCount(), ExpressionError);
+    t.setQuery("RECNO() <> 3");
+    EXPECT_EQ(walkForward(), (std::vector<std::string>{"Jones", "Brown", "Smith", "Jo"}));
+}
