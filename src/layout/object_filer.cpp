@@ -164,7 +164,16 @@ void checkRange(const PropertyDescription& d, const QVariant& value, const QStri
                                                   {"Top", 100000},
                                                   {"Width", 100000},
                                                   {"Height", 100000},
-                                                  {"Font.Height", 2000}};
+                                                  {"Font.Height", 2000},
+                                                  {"RoundPerc", 1000},
+                                                  {"DepthShadow", 1000},
+                                                  {"DepthHighlight", 1000},
+                                                  {"LeadingZeros", 1000},
+                                                  {"LengthOfText", 100000},
+                                                  {"Angle", 3600},
+                                                  {"Pen.Width", 10000},
+                                                  {"Startingnumber", 1000000000},
+                                                  {"RepeatEach", 1000000000}};
     const auto it = limits.find(d.name);
     if (it == limits.end()) return;
     const int v = value.toInt();

@@ -217,6 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayoutCase{"FontHeightJustTooTall",
                       R"("TPF0" 08 "TGPLabel" 00 0B "Font.Height" 03 D1 07 00 00 00)",
                       "TGPLabel.Font.Height: 2001 is outside"},
+        BadLayoutCase{"RoundingAtIntMin",
+                      R"("TPF0" 09 "Trpshapes" 00 09 "RoundPerc" 04 00 00 00 80 00 00 00)",
+                      "Trpshapes.RoundPerc: -2147483648 is outside"},
+        BadLayoutCase{"LeadingZerosAtIntMax",
+                      R"("TPF0" 0E "TGCounterLabel" 00 0C "LeadingZeros" 04 FF FF FF 7F 00 00 00)",
+                      "TGCounterLabel.LeadingZeros: 2147483647 is outside"},
         BadLayoutCase{"NotAnObject", R"("TPF1")", "TPF0"}),
     [](const testing::TestParamInfo<BadLayoutCase>& info) { return info.param.name; });
 
