@@ -28,6 +28,11 @@ def read_records(path):
                         ignore_missing_memofile=False)
     live = [tuple(r.values()) for r in table]
     deleted = [tuple(r.values()) for r in table.deleted]
+    # A kill in the middle of a write can leave part of a record after the
+    # last whole one; it is no record (the engine counts whole ones only).
+    tail = (os.path.getsize(path) - table.header.headerlen) % table.header.recordlen
+    if tail > 1 and live:
+        live.pop()
     return live, deleted
 
 
@@ -79,7 +84,7 @@ def tag_expressions(programs, table):
     return tags
 
 
-def check_tag(cdx, tag, expression, physical, field_names):
+def check_tag(cdx, tag, expression, physical, character_fields):
     """A tag walked by the independent reader covers every record once, in
     key order, and for a plain field key holds that field's value."""
     out = subprocess.run(["timeout", "300", "index_dump", "--type=char", cdx, tag],
@@ -95,8 +100,8 @@ def check_tag(cdx, tag, expression, physical, field_names):
     if any(a > b for a, b in zip(keys, keys[1:])):
         problems.append(f"tag {tag} is out of order")
     plain = re.fullmatch(r"(UPPER\()?([A-Z0-9_]+)\)?", expression)
-    if plain and plain.group(2) in field_names:
-        column = field_names.index(plain.group(2))
+    if plain and plain.group(2) in character_fields:
+        column = character_fields[plain.group(2)]
         for key, n in entries:
             value = str(physical[n - 1][column] or "").rstrip()
             if plain.group(1):
@@ -137,13 +142,15 @@ def verify(programs, work, operation, before, rng):
             problems.append("a stale index was used by list --order")
         return problems, "stale"
     physical = read_physical(table)
-    field_names = [f.name for f in dbfread.DBF(table, load=False).fields]
+    fields = dbfread.DBF(table, load=False).fields
+    character_fields = {f.name: i for i, f in enumerate(fields) if f.type == "C"}
     tags = tag_expressions(programs, table)
     chosen = rng.sample(sorted(tags), min(3, len(tags)))
     if "EXTRA" in tags and "EXTRA" not in chosen:
         chosen.append("EXTRA")
     for tag in chosen:
-        problems += check_tag(os.path.join(work, "K.CDX"), tag, tags[tag], physical, field_names)
+        problems += check_tag(os.path.join(work, "K.CDX"), tag, tags[tag], physical,
+                              character_fields)
     return problems, "valid"
 
 

@@ -124,7 +124,7 @@ std::size_t Table::requireField(std::string_view name) const {
 
 std::uint32_t Table::recordCount() const {
     d_->requireOpen();
-    return d_->store->count();
+    return d_->store->count() + (d_->appendedUnwritten ? 1 : 0);
 }
 
 bool Table::hasStructuralIndex() const {
@@ -303,10 +303,10 @@ void Table::append() {
     d_->requireWritable();
     d_->commit();
     d_->bof = false;
-    std::vector<char> blank(d_->header.recordLength, ' ');
-    d_->store->write(d_->store->count() + 1, blank.data());
-    d_->headerDirty = true;
-    d_->recNo = d_->store->count();
+    // The new record reaches the file with its values, when it is committed:
+    // a kill before then leaves no blank record behind.
+    const std::vector<char> blank(d_->header.recordLength, ' ');
+    d_->recNo = d_->store->count() + 1;
     d_->buffer = blank;
     d_->original = blank;
     d_->modified = true;
@@ -358,6 +358,7 @@ void Table::flush() {
 void Table::setBulkWrite(bool on) {
     d_->requireOpen();
     d_->bulk = on;
+    if (!on) d_->commit();
     d_->index.setDeferred(on);
     if (!on) d_->writeThrough();
 }

@@ -135,7 +135,8 @@ public:
     // Clears a field to blanks (an empty memo for memo fields).
     void clearField(std::size_t field);
 
-    // Appends a blank record and makes it current.
+    // Appends a blank record and makes it current. It is written to the file
+    // with its values when committed (it counts in recordCount() at once).
     void append();
     void deleteRecord();
     void recall();
