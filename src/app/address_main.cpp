@@ -88,7 +88,7 @@ TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
       runNewRecordDialog_([](TGetFirstLastZip& dialog) { return dialog.exec(); }),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("TAddressMain"));
-    setWindowTitle(QStringLiteral("Velmontra"));
+    showCaption();
     setFont(QFont(QStringLiteral("Arial")));
     buildMenus();
     buildToolBar();
@@ -145,6 +145,7 @@ void TAddressMain::openAddressFile(const QString& path) {
         reportingErrors([&] { session_.open(path); });
     }
     afterOpen();
+    showCaption();
     buildRecentFilesMenu();
     showRecord();
     updateButtons();
@@ -153,9 +154,16 @@ void TAddressMain::openAddressFile(const QString& path) {
 void TAddressMain::openRecentFile(const QString& path) {
     reportingErrors([&] { session_.switchTo(path); });
     afterOpen();
+    showCaption();
     buildRecentFilesMenu();
     showRecord();
     updateButtons();
+}
+
+void TAddressMain::showCaption() {
+    const QString& path = session_.triedFile();
+    setWindowTitle(path.isEmpty() ? QStringLiteral("Velmontra")
+                                  : QStringLiteral("Velmontra - ") + path);
 }
 
 void TAddressMain::buildRecentFilesMenu() {

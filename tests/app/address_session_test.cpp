@@ -75,6 +75,18 @@ TEST_F(AddressSessionTest, AFileThatNoLongerOpensFallsBackToTheOneBefore) {
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(kept, session.currentFile());
     EXPECT_EQ(QStringList{kept}, Settings(settingsFile()).recentFiles());
+    // The file opened again is the last one tried.
+    EXPECT_EQ(kept, session.triedFile());
+}
+
+TEST_F(AddressSessionTest, TheFileTriedIsKeptWhenItFailsToOpen) {
+    AddressSession session(settingsFile(), {});
+    EXPECT_EQ(QString(), session.triedFile());
+    const QString gone = path(QStringLiteral("gone.dbf"));
+    MessageScript quiet;
+    EXPECT_FALSE(session.open(gone));
+    EXPECT_EQ(gone, session.triedFile());
+    EXPECT_EQ(QString(), session.currentFile());
 }
 
 TEST_F(AddressSessionTest, MovesFollowTheLastNameOrderAndStopAtTheEnds) {
