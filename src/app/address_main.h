@@ -12,8 +12,8 @@
 #include "core/address_session.h"
 #include "core/calculated_fields.h"
 #include "core/data_root.h"
-#include "core/filter_query.h"
 #include "core/settings.h"
+#include "filters/filter_query.h"
 
 class QAction;
 class QCheckBox;

@@ -16,8 +16,8 @@
 #include <QToolButton>
 #include <functional>
 
-#include "address_file_maker.h"
 #include "core/address_file.h"
+#include "core/address_file_maker.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/test_support.h"
