@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmontra"));
+    // The menu entry this program is started from (the window's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmontra.Velmontra"));
     vm::installHelpWindow();
 
     const vm::DataRoot root = vm::DataRoot::locate(QCoreApplication::applicationDirPath());
