@@ -16,10 +16,10 @@
 #include "address_table.h"
 #include "bench_clock.h"
 #include "core/address_schema.h"
-#include "core/browse_form.h"
-#include "core/browse_model.h"
 #include "core/calculated_fields.h"
-#include "core/sort_orders.h"
+#include "records/browse_form.h"
+#include "records/browse_model.h"
+#include "records/sort_orders.h"
 #include "xbase/table.h"
 
 namespace fs = std::filesystem;

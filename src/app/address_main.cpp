@@ -21,26 +21,26 @@
 #include <exception>
 
 #include "app/command_errors.h"
-#include "core/about_dialog.h"
+#include "app/screen_edge.h"
 #include "core/address_file.h"
 #include "core/command_scope.h"
 #include "core/dialog_placement.h"
-#include "core/getting_started.h"
-#include "core/help_system.h"
+#include "core/help_calls.h"
 #include "core/messages.h"
 #include "core/new_database_dialogs.h"
-#include "core/new_record.h"
-#include "core/new_record_dialog.h"
 #include "core/preferences_dialog.h"
 #include "core/printer_check.h"
-#include "core/record_lookup.h"
 #include "core/reindex_dialog.h"
-#include "core/screen_edge.h"
 #include "core/shortdate.h"
-#include "core/sort_orders.h"
 #include "core/system_reindex_dialog.h"
 #include "core/whats_this.h"
 #include "core/window_placement.h"
+#include "help/about_dialog.h"
+#include "help/getting_started.h"
+#include "records/new_record.h"
+#include "records/new_record_dialog.h"
+#include "records/record_lookup.h"
+#include "records/sort_orders.h"
 
 namespace vm {
 
@@ -88,7 +88,7 @@ TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
       runNewRecordDialog_([](TGetFirstLastZip& dialog) { return dialog.exec(); }),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("TAddressMain"));
-    setWindowTitle(QStringLiteral("Velmontra"));
+    showCaption();
     setFont(QFont(QStringLiteral("Arial")));
     buildMenus();
     buildToolBar();
@@ -145,6 +145,7 @@ void TAddressMain::openAddressFile(const QString& path) {
         reportingErrors([&] { session_.open(path); });
     }
     afterOpen();
+    showCaption();
     buildRecentFilesMenu();
     showRecord();
     updateButtons();
@@ -153,9 +154,16 @@ void TAddressMain::openAddressFile(const QString& path) {
 void TAddressMain::openRecentFile(const QString& path) {
     reportingErrors([&] { session_.switchTo(path); });
     afterOpen();
+    showCaption();
     buildRecentFilesMenu();
     showRecord();
     updateButtons();
+}
+
+void TAddressMain::showCaption() {
+    const QString& path = session_.triedFile();
+    setWindowTitle(path.isEmpty() ? QStringLiteral("Velmontra")
+                                  : QStringLiteral("Velmontra - ") + path);
 }
 
 void TAddressMain::buildRecentFilesMenu() {

@@ -12,8 +12,8 @@
 #include "core/address_session.h"
 #include "core/calculated_fields.h"
 #include "core/data_root.h"
-#include "core/filter_query.h"
 #include "core/settings.h"
+#include "filters/filter_query.h"
 
 class QAction;
 class QCheckBox;
@@ -142,6 +142,9 @@ private:
     // After a file was opened (or failed to open): the Last Name order, no
     // memo search result.
     void afterOpen();
+    // "Velmontra - " and the path the last open tried, even when it failed;
+    // "Velmontra" before any.
+    void showCaption();
     // After a write: a filter that now matches nothing is applied again.
     void reapplyFilterIfEmpty();
     void showFilterStatus();

@@ -6,9 +6,9 @@
 
 #include "app/address_main.h"
 #include "app/command_errors.h"
-#include "core/filter_commands.h"
-#include "core/filter_file.h"
 #include "core/messages.h"
+#include "filters/filter_commands.h"
+#include "filters/filter_file.h"
 #include "xbase/table.h"
 
 namespace vm {

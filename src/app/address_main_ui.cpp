@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 
 #include "app/address_main.h"
-#include "core/help_system.h"
-#include "core/sort_orders.h"
+#include "core/help_calls.h"
 #include "core/whats_this.h"
+#include "records/sort_orders.h"
 
 namespace vm {
 

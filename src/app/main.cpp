@@ -5,10 +5,14 @@
 #include "app/single_instance.h"
 #include "core/data_root.h"
 #include "core/system_tables.h"
+#include "help/help_system.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmontra"));
+    // The menu entry this program is started from (the window's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velmontra.Velmontra"));
+    vm::installHelpWindow();
 
     const vm::DataRoot root = vm::DataRoot::locate(QCoreApplication::applicationDirPath());
     root.ensureDirectories();

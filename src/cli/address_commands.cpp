@@ -7,12 +7,12 @@
 #include "core/address_file.h"
 #include "core/calculated_fields.h"
 #include "core/data_root.h"
-#include "core/filter_file.h"
-#include "core/filter_query.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/shortdate.h"
 #include "core/tag_id.h"
+#include "filters/filter_file.h"
+#include "filters/filter_query.h"
 
 namespace vm::cli {
 

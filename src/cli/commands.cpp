@@ -10,7 +10,7 @@
 #include "cli/csv_writer.h"
 #include "cli/layout_commands.h"
 #include "core/address_file.h"
-#include "core/sort_orders.h"
+#include "records/sort_orders.h"
 #include "xbase/expression.h"
 #include "xbase/field_value.h"
 #include "xbase/table.h"

@@ -35,6 +35,7 @@ AddressSession::AddressSession(QString settingsFile, RebuildFn runRebuild)
 bool AddressSession::open(const QString& requested) {
     // The caller may pass currentFile() itself, which close() empties.
     const QString path = requested;
+    triedFile_ = path;
     close();
     address_file::OpenResult result = address_file::open(path, runRebuild_);
     if (!result.table) return false;

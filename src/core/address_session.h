@@ -55,6 +55,9 @@ public:
 
     bool isOpen() const { return table_.has_value(); }
     const QString& currentFile() const { return currentFile_; }
+    // The path the last open tried, whether it opened or not; empty before
+    // the first.
+    const QString& triedFile() const { return triedFile_; }
     xbase::Table* table() { return table_ ? &*table_ : nullptr; }
     const xbase::Table* table() const { return table_ ? &*table_ : nullptr; }
 
@@ -93,6 +96,7 @@ private:
     RebuildFn runRebuild_;
     std::optional<xbase::Table> table_;
     QString currentFile_;
+    QString triedFile_;
     bool editing_ = false;
     bool adding_ = false;
 };

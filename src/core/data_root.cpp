@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/filecopy.h"
+#include "core/delivered_tables.h"
 
 namespace vm {
 
@@ -15,23 +15,13 @@ bool isWritableDir(const QString& path) {
     return info.isDir() && info.isWritable();
 }
 
-// Copies the installed files that the user's sysdata/ lacks; the user's own
-// changes are never overwritten.
-void seedMissing(const QString& from, const QString& to) {
-    QDir source(from);
-    if (!source.exists()) return;
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (QFileInfo::exists(findIgnoringCase(to, entry.fileName()))) continue;
-        if (!copyFile(entry.filePath(), target)) continue;
-        // A table and its index keep their times, so the index is not taken
-        // for one older than its table.
-        QFile copied(target);
-        if (copied.open(QIODevice::ReadWrite)) {
-            copied.setFileTime(entry.lastModified(), QFileDevice::FileModificationTime);
-        }
-    }
+QString chooseRoot(const QString& programDir) {
+    const QString home = qEnvironmentVariable("VELMONTRA_HOME");
+    if (!home.isEmpty()) return home;
+    const QString portable = findIgnoringCase(programDir, QStringLiteral("sysdata"));
+    if (QFileInfo(portable).isDir() && isWritableDir(programDir)) return programDir;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Velmontra"));
 }
 
 }  // namespace
@@ -59,19 +49,10 @@ QString findIgnoringCase(const QString& base, const QString& relative) {
 DataRoot::DataRoot(const QString& path) : path_(QDir::cleanPath(path)) {}
 
 DataRoot DataRoot::locate(const QString& programDir, const QString& installedData) {
-    const QString home = qEnvironmentVariable("VELMONTRA_HOME");
-    if (!home.isEmpty()) return DataRoot(home);
-    const QString portable = findIgnoringCase(programDir, QStringLiteral("sysdata"));
-    if (QFileInfo(portable).isDir() && isWritableDir(programDir)) return DataRoot(programDir);
-    const QString user = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                             .filePath(QStringLiteral("Velmontra"));
-    QString installed = installedData;
-    if (installed.isEmpty()) {
-        installed = QDir(programDir).filePath(QStringLiteral("../share/velmontra/sysdata"));
-        if (!QFileInfo(installed).isDir()) installed = portable;
-    }
-    DataRoot root(user);
-    seedMissing(installed, root.sysdataDir());
+    DataRoot root(chooseRoot(programDir));
+    const QString delivered =
+        installedData.isEmpty() ? deliveredTablesDir(programDir) : installedData;
+    seedDeliveredTables(delivered, root.sysdataDir());
     return root;
 }
 

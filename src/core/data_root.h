@@ -9,13 +9,13 @@ namespace vm {
 // 1. $VELMONTRA_HOME when set;
 // 2. else the program's directory when it holds sysdata/ and can be written
 //    (a portable install, the build tree);
-// 3. else ~/.local/share/Velmontra, whose missing sysdata files are copied
-//    from the installed data on each start.
+// 3. else ~/.local/share/Velmontra.
+// Whichever it is, its sysdata/ gets the delivered tables it lacks on each
+// start (see seedDeliveredTables).
 class DataRoot {
 public:
     // `programDir` is the executable's directory; `installedData` the
-    // installed sysdata/ to seed from (empty: the usual place relative to
-    // the program, ../share/velmontra/sysdata).
+    // delivered sysdata/ to seed from (empty: deliveredTablesDir(programDir)).
     static DataRoot locate(const QString& programDir, const QString& installedData = {});
     // A root at a known directory, for tests and tools.
     explicit DataRoot(const QString& path);

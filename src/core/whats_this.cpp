@@ -11,7 +11,7 @@
 #include <QWhatsThisClickedEvent>
 #include <QWidget>
 
-#include "core/help_system.h"
+#include "core/help_calls.h"
 
 namespace vm {
 

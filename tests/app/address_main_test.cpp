@@ -14,9 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
-#include "address_file_maker.h"
 #include "core/address_file.h"
+#include "core/address_file_maker.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/test_support.h"
@@ -343,4 +344,39 @@ TEST_F(AddressMainTest, DeletingTheFirstRecordLeavesTheNextOneCurrent) {
     EXPECT_EQ(QStringLiteral("Baker"), lastName(*window));
     window->deleteRecord();
     EXPECT_FALSE(window->session().hasCurrent());
+}
+
+// The caption names the path the last open tried, also when it failed;
+// a command that opens nothing leaves it.
+TEST_F(AddressMainTest, CaptionNamesThePathOfEveryOpen) {
+    const QString first = makeRecentFile(QStringLiteral("first.dbf"), {QStringLiteral("Adams")});
+    const QString second = makeAddressFile(dataFile(QStringLiteral("second.dbf")), {});
+    const QString gone = dataFile(QStringLiteral("gone.dbf"));
+    const QString notes = dataFile(QStringLiteral("notes.txt"));
+    put(notes, "x");
+    MessageScript script;
+    TAddressMain window(root_);
+    EXPECT_EQ(QStringLiteral("Velmontra"), window.windowTitle());
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        QString path;
+        bool open;
+    };
+    const Step steps[] = {
+        {"start", [&] { window.firstActivation(); }, first, true},
+        {"open", [&] { window.openAddressFile(second); }, second, true},
+        {"failed open", [&] { window.openAddressFile(gone); }, gone, false},
+        {"not a DBF", [&] { window.openChosenFile(notes); }, gone, false},
+        {"recent file", [&] { window.openRecentFile(first); }, first, true},
+        {"recent file gone: the one before again", [&] { window.openRecentFile(gone); }, first,
+         true},
+        {"chosen file", [&] { window.openChosenFile(second); }, second, true},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(QStringLiteral("Velmontra - ") + step.path, window.windowTitle()) << step.what;
+        EXPECT_EQ(step.open, window.session().isOpen()) << step.what;
+    }
 }

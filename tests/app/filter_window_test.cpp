@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "address_file_maker.h"
 #include "app/address_main.h"
 #include "core/address_file.h"
-#include "core/address_query_form.h"
-#include "core/filter_file.h"
+#include "core/address_file_maker.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "core/tag_all_records.h"
 #include "core/test_support.h"
+#include "filters/address_query_form.h"
+#include "filters/filter_file.h"
+#include "filters/tag_all_records.h"
 #include "xbase/table.h"
 
 using namespace vm;

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "address_file_maker.h"
 #include "app/address_main.h"
+#include "app/screen_edge.h"
 #include "core/address_file.h"
+#include "core/address_file_maker.h"
 #include "core/messages.h"
-#include "core/screen_edge.h"
 #include "core/settings.h"
 #include "core/test_support.h"
 

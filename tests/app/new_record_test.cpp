@@ -9,10 +9,10 @@
 #include "app/address_main.h"
 #include "core/address_file.h"
 #include "core/messages.h"
-#include "core/new_record_dialog.h"
-#include "core/record_lookup.h"
 #include "core/settings.h"
 #include "core/test_support.h"
+#include "records/new_record_dialog.h"
+#include "records/record_lookup.h"
 
 using namespace vm;
 

@@ -16,17 +16,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "address_file_maker.h"
 #include "app/address_main.h"
 #include "core/address_file.h"
-#include "core/browse_form.h"
-#include "core/browse_model.h"
-#include "core/copy_record_dialog.h"
-#include "core/date_selector.h"
+#include "core/address_file_maker.h"
 #include "core/messages.h"
-#include "core/search_box.h"
 #include "core/settings.h"
 #include "core/test_support.h"
+#include "records/browse_form.h"
+#include "records/browse_model.h"
+#include "records/copy_record_dialog.h"
+#include "records/date_selector.h"
+#include "records/search_box.h"
 #include "xbase/table.h"
 
 using namespace vm;

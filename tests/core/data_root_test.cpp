@@ -27,31 +27,6 @@ void touch(const QString& path, const QByteArray& bytes = "x") {
     f.write(bytes);
 }
 
-// Sets an environment variable for the scope.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value);
-        }
-    }
-    ~EnvGuard() {
-        if (had_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
 }  // namespace
 
 TEST(DataRoot, ChoosesHomeThenPortableThenUserDirectory) {

@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QWhatsThis>
 #include <QWhatsThisClickedEvent>
+#include <vector>
 
-#include "core/help_system.h"
-#include "core/help_window.h"
+#include "core/help_calls.h"
 #include "core/preferences_dialog.h"
 #include "test_support.h"
 
@@ -78,13 +78,29 @@ TEST_F(WhatsThisFixture, MenuHasOneItemThatShowsTheText) {
     QApplication::processEvents();
 }
 
+// Takes the help calls in place of the help window.
+class TopicRecorder : public HelpViewer {
+public:
+    TopicRecorder() { setHelpViewer(this); }
+    ~TopicRecorder() override { setHelpViewer(nullptr); }
+    void showTopic(int topic) override { topics.push_back(topic); }
+    void showContents() override {}
+    void showSearch() override {}
+    void showHowToUse() override {}
+
+    std::vector<int> topics;
+};
+
 TEST_F(WhatsThisFixture, FollowingTheLinkOpensTheTopic) {
-    setHelpFolder(VELMONTRA_SOURCE_DIR "/data/help");
+    TopicRecorder help;
     offerWhatsThis(name, "The person's last name.", 1034);
     QWhatsThisClickedEvent click(QStringLiteral("topic:1034"));
     QApplication::sendEvent(name, &click);
-    EXPECT_EQ(helpWindow()->currentPage(), "1034");
-    helpWindow()->hide();
+    EXPECT_EQ(help.topics, std::vector<int>{1034});
+    // A link that names no topic opens nothing.
+    QWhatsThisClickedEvent other(QStringLiteral("https://example.org/1034"));
+    QApplication::sendEvent(name, &other);
+    EXPECT_EQ(help.topics, std::vector<int>{1034});
 }
 
 TEST(WhatsThisButton, EntersWhatsThisMode) {
