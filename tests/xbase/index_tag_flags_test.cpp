@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "index_dump.h"
+#include "table_walk.h"
 #include "temp_dir.h"
 #include "xbase/byte_order.h"
 #include "xbase/cdx_writer.h"
@@ -19,6 +20,8 @@ using namespace xbase;
 namespace fs = std::filesystem;
 
 namespace {
+
+using xbase::tabletest::walk;
 
 struct Row {
     std::string name, city;
@@ -89,17 +92,6 @@ std::vector<std::uint32_t> walkOrder(const Rows& rows, const TagCase& tag) {
     std::vector<std::uint32_t> out;
     for (const auto& entry : treeEntries(rows, tag)) out.push_back(entry.second);
     if (tag.descending) std::reverse(out.begin(), out.end());
-    return out;
-}
-
-std::vector<std::uint32_t> walk(Table& t, bool backwards) {
-    std::vector<std::uint32_t> out;
-    if (backwards) {
-        for (t.last(); !t.eof() && !t.bof(); t.prior()) out.push_back(t.recNo());
-        std::reverse(out.begin(), out.end());
-    } else {
-        for (t.first(); !t.eof(); t.next()) out.push_back(t.recNo());
-    }
     return out;
 }
 

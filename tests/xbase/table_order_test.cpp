@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "table_walk.h"
 #include "temp_dir.h"
 #include "xbase/table.h"
 #include "xbase/tag_build.h"
@@ -14,6 +15,8 @@ using namespace xbase;
 namespace fs = std::filesystem;
 
 namespace {
+
+using xbase::tabletest::walk;
 
 std::vector<FieldDeclaration> personFields() {
     return {{"LNAME", FieldType::Character, 10, 0},
@@ -93,17 +96,6 @@ public:
         return out;
     }
 };
-
-std::vector<std::uint32_t> walk(Table& t, bool backwards = false) {
-    std::vector<std::uint32_t> out;
-    if (backwards) {
-        for (t.last(); !t.eof() && !t.bof(); t.prior()) out.push_back(t.recNo());
-        std::reverse(out.begin(), out.end());
-    } else {
-        for (t.first(); !t.eof(); t.next()) out.push_back(t.recNo());
-    }
-    return out;
-}
 
 std::vector<std::uint32_t> recNos(const Entries& entries) {
     std::vector<std::uint32_t> out;
