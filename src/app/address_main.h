@@ -179,7 +179,9 @@ private:
     void gettingStarted();
     void buildRecentFilesMenu();
     void reloadPreferences();
-    void startEditFromTyping();
+    // Typing starts an Edit of the record shown, or an Add when there is none.
+    void startEditFromTyping(QWidget* typedInto = nullptr);
+    void startAddFromTyping(QWidget* typedInto);
     void focusedEditCommand(const std::function<void(QLineEdit*)>& lineCommand,
                             const std::function<void(QPlainTextEdit*)>& memoCommand);
     bool handleKey(QKeyEvent* key);

@@ -107,7 +107,7 @@ void TAddressMain::cloneRecord() {
     {
         BusyCursor busy;
         CommandScope scope(nullptr, commandHooks());
-        reportingErrors([&] {
+        reportingErrors(QStringLiteral("Clone"), [&] {
             vm::cloneRecord(*table);
             cloned = true;
         });
@@ -119,7 +119,7 @@ void TAddressMain::cloneRecord() {
 
 void TAddressMain::toggleTag() {
     xbase::Table* table = session_.table();
-    if (!table || !session_.hasCurrent()) return;
+    if (!table || !(session_.hasCurrent() || session_.isEditing())) return;
     const QString id = calculated_.globalTagId();
     if (session_.isEditing()) {
         // Only the record being edited gets the new value, on save.
@@ -128,7 +128,7 @@ void TAddressMain::toggleTag() {
         tagged_->setChecked(toggled == id);
         return;
     }
-    reportingErrors([&] { toggleRecordTag(*table, id); });
+    reportingErrors(QStringLiteral("Tag"), [&] { toggleRecordTag(*table, id); });
     // A filter on tags may now match nothing.
     reapplyFilterIfEmpty();
     showRecord();
@@ -179,7 +179,7 @@ void TAddressMain::runMemoSearch(bool fromStart) {
     bool found = false;
     {
         CommandScope scope(nullptr, commandHooks());
-        reportingErrors([&] {
+        reportingErrors(QStringLiteral("Memo Search"), [&] {
             MemoSearch search(
                 *table, memoSearchText_,
                 fromStart ? MemoSearch::Start::First : MemoSearch::Start::AfterCurrent);

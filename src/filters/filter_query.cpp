@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/capitals.h"
 #include "core/dialog_placement.h"
 #include "core/messages.h"
 #include "xbase/error.h"
@@ -99,7 +100,7 @@ std::optional<QString> filterCondition(const QString& fieldExpression, const QSt
             break;
         }
     }
-    const std::optional<QString> literal = quoteFilterValue(value.toUpper());
+    const std::optional<QString> literal = quoteFilterValue(inCapitals(value));
     if (!literal) return std::nullopt;
     const QString field = QStringLiteral("UPPER(") + fieldExpression + QLatin1Char(')');
     if (op == QLatin1String("$")) return *literal + op + field;
