@@ -30,6 +30,7 @@ class QKeyEvent;
 
 namespace vm {
 
+class CodePageValidator;
 class TAddressQueryForm;
 class TGetFirstLastZip;
 class TTagAllRecords;
@@ -215,6 +216,7 @@ private:
     std::vector<std::pair<QString, QString>> pendingValues_;
 
     std::vector<FieldEdit> edits_;
+    CodePageValidator* validator_ = nullptr;  // refuses what the file cannot hold
     QStackedWidget* stack_ = nullptr;
     QLabel* noData_ = nullptr;
     QTabBar* tabs_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app/address_main.h"
 #include "app/command_errors.h"
+#include "core/code_page_validator.h"
 #include "core/dates.h"
 #include "core/dialog_placement.h"
 #include "core/fields_list.h"
@@ -35,6 +36,7 @@ int TAddressMain::runDialog(QDialog& dialog) {
 
 void TAddressMain::afterOpen() {
     memoFound_ = false;
+    validator_->setCodePage(session_.table() ? &session_.table()->codePage() : nullptr);
     if (session_.isOpen()) {
         // The query values outlive the file; the new file gets the filter.
         applyFilter();

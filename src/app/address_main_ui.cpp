@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/address_main.h"
+#include "core/code_page_validator.h"
 #include "core/help_calls.h"
 #include "core/whats_this.h"
 #include "records/sort_orders.h"
@@ -329,6 +330,12 @@ QLineEdit* TAddressMain::addEdit(const char* field, const QString& label, QWidge
     edit->setObjectName(QStringLiteral("Edit") + QLatin1String(field));
     edit->setAccessibleName(label);
     edit->installEventFilter(this);
+    if (!validator_) {
+        validator_ = new CodePageValidator(this);
+        connect(validator_, &CodePageValidator::refused, this,
+                [this](const QString& why) { statusBar()->showMessage(why, 8000); });
+    }
+    edit->setValidator(validator_);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { startEditFromTyping(edit); });
     edits_.push_back({field, edit});
     return edit;

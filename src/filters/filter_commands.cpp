@@ -22,6 +22,7 @@ std::uint32_t setFilterCommand(AddressFilter& filter, xbase::Table& table,
         table.first();
         return result;
     };
+    filter.forgetRefusal();
     TAddressQueryForm form(before, test, mainWindow);
     centreDialog(&form, mainWindow);
     QObject::connect(&form, &TAddressQueryForm::helpRequested, &form,

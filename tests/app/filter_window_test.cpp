@@ -145,6 +145,32 @@ TEST_F(FilterWindowTest, BrowseGridFollowsAFilterDroppedByUntagging) {
     EXPECT_EQ(5, rowsAfterUntagging);
 }
 
+TEST_F(FilterWindowTest, AValueTheFileCannotHoldIsNamedOnceWithItsPosition) {
+    window_->setQueryFormRunner([](TAddressQueryForm& form) {
+        form.box(FilterBox::City)->setText(QStringLiteral("Łódź"));
+        form.findChild<QPushButton*>(QStringLiteral("TestButton"))->click();
+        form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        return form.result();
+    });
+    window_->setFilter();
+    EXPECT_EQ((QStringList{QStringLiteral("The filter value \"Łódź\" for City holds \"Ł\" at "
+                                          "position 1, which code page 1252 cannot hold.")}),
+              script_.texts());
+    EXPECT_FALSE(window_->filter().isSet());
+    EXPECT_EQ(QStringLiteral("5 records (no filter)"), status());
+
+    // The next Set Filter tells it again.
+    script_.clear();
+    window_->setQueryFormRunner([](TAddressQueryForm& form) {
+        form.box(FilterBox::Last)->setText(QStringLiteral("Jo;Nowak ść"));
+        return int(QDialog::Accepted);
+    });
+    window_->setFilter();
+    ASSERT_EQ(1, script_.texts().size());
+    EXPECT_TRUE(script_.texts().front().contains(QStringLiteral("\"ś\" at position 10")))
+        << script_.texts().front().toStdString();
+}
+
 TEST_F(FilterWindowTest, RestoreFilterFromAFile) {
     FilterQuery saved;
     saved[FilterBox::Last] = QStringLiteral("A;C");

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,7 +80,12 @@ TEST_F(RecordSavingTest, ARefusedValueWritesNothingAndKeepsWhatWasTyped) {
         QWidget* refused = QLatin1String(c.refusedIn) == QLatin1String("MEMO")
                                ? static_cast<QWidget*>(memo)
                                : window->fieldEdit(QLatin1String(c.refusedIn));
-        type(refused, QStringLiteral("Łódź"));
+        // The edits refuse such typing; a value set otherwise still meets Save.
+        if (auto* line = qobject_cast<QLineEdit*>(refused)) {
+            line->setText(QStringLiteral("Łódź"));
+        } else {
+            type(refused, QStringLiteral("Łódź"));
+        }
 
         for (int attempt = 0; attempt < 2; ++attempt) {
             QTest::keyClick(last, Qt::Key_Return, Qt::ControlModifier);
@@ -121,6 +127,23 @@ TEST_F(RecordSavingTest, AfterARefusalTheCorrectedRecordIsSavedWhole) {
     EXPECT_EQ(QStringLiteral("Zed"), window->session().value(QStringLiteral("LNAME")));
     EXPECT_EQ(QStringLiteral("Lodz"), window->session().value(QStringLiteral("CITY")));
     EXPECT_EQ(QStringLiteral("90-001"), window->session().value(QStringLiteral("ZIP")));
+}
+
+TEST_F(RecordSavingTest, EditsRefuseACharacterTheFileCannotHoldAndSayWhy) {
+    MessageScript script;
+    auto window = windowOn({QStringLiteral("Adams")});
+    QLineEdit* city = window->fieldEdit(QStringLiteral("CITY"));
+    type(city, QStringLiteral("Ł"));
+    EXPECT_TRUE(city->text().isEmpty());
+    EXPECT_FALSE(window->session().isEditing());
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("\"Ł\"")))
+        << window->statusBar()->currentMessage().toStdString();
+
+    type(city, QStringLiteral("Kraków"));
+    city->insert(QStringLiteral(" Łódź"));  // as a paste
+    EXPECT_EQ(QStringLiteral("Kraków"), city->text());
+    EXPECT_TRUE(window->session().isEditing());
+    EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(RecordSavingTest, TypingIntoAnEmptyFileStartsAnAdd) {
