@@ -44,37 +44,6 @@
 
 namespace vm {
 
-namespace {
-
-// The adding preference that takes an edit out of the Tab order.
-bool skipped(const AddingPreferences& p, const QString& field) {
-    static const std::pair<const char*, bool AddingPreferences::*> skips[] = {
-        {"LNAME", &AddingPreferences::skipLastName},
-        {"FNAME", &AddingPreferences::skipFirstName},
-        {"MIDDLE", &AddingPreferences::skipMiddleInitial},
-        {"PREFIX", &AddingPreferences::skipPrefix},
-        {"TITLE", &AddingPreferences::skipTitle},
-        {"ORG", &AddingPreferences::skipOrganization},
-        {"STREET2", &AddingPreferences::skipAddress2},
-        {"STATE", &AddingPreferences::skipState},
-        {"ZIP", &AddingPreferences::skipZip},
-        {"COUNTRY", &AddingPreferences::skipCountry},
-        {"PHONE", &AddingPreferences::skipPhone1},
-        {"PHONE2", &AddingPreferences::skipPhone2},
-        {"FAX", &AddingPreferences::skipFax},
-        {"EMAIL", &AddingPreferences::skipEmail},
-        {"CODES", &AddingPreferences::skipCodes},
-        {"USER1", &AddingPreferences::skipComments1},
-        {"USER2", &AddingPreferences::skipComments2},
-    };
-    for (const auto& [name, flag] : skips) {
-        if (field == QLatin1String(name)) return p.*flag;
-    }
-    return false;
-}
-
-}  // namespace
-
 TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
     : QMainWindow(parent),
       root_(std::move(root)),
@@ -82,9 +51,10 @@ TAddressMain::TAddressMain(DataRoot root, QWidget* parent)
                [this](xbase::Table& table) {
                    TVLReindex dialog(table, this);
                    centreDialog(&dialog, this);
+                   connect(&dialog, &TVLReindex::helpRequested, this, &TAddressMain::helpRequested);
                    dialog.exec();
                }),
-      calculated_(QString(), defaultShortDatePattern.toString()),
+      calculated_(QString(), systemShortDatePattern()),
       runNewRecordDialog_([](TGetFirstLastZip& dialog) { return dialog.exec(); }),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("TAddressMain"));
@@ -142,7 +112,7 @@ void TAddressMain::reloadPreferences() {
 void TAddressMain::openAddressFile(const QString& path) {
     {
         BusyCursor busy;
-        reportingErrors([&] { session_.open(path); });
+        reportingErrors(QStringLiteral("Open"), [&] { session_.open(path); });
     }
     afterOpen();
     showCaption();
@@ -152,7 +122,7 @@ void TAddressMain::openAddressFile(const QString& path) {
 }
 
 void TAddressMain::openRecentFile(const QString& path) {
-    reportingErrors([&] { session_.switchTo(path); });
+    reportingErrors(QStringLiteral("Open"), [&] { session_.switchTo(path); });
     afterOpen();
     showCaption();
     buildRecentFilesMenu();
@@ -267,21 +237,21 @@ void TAddressMain::beep() {
 
 void TAddressMain::firstRecord() {
     if (session_.isEditing()) return;
-    reportingErrors([&] { session_.first(); });
+    reportingErrors(QStringLiteral("First"), [&] { session_.first(); });
     showRecord();
     updateButtons();
 }
 
 void TAddressMain::lastRecord() {
     if (session_.isEditing()) return;
-    reportingErrors([&] { session_.last(); });
+    reportingErrors(QStringLiteral("Last"), [&] { session_.last(); });
     showRecord();
     updateButtons();
 }
 
 void TAddressMain::nextRecord() {
     if (session_.isEditing()) return;
-    reportingErrors([&] {
+    reportingErrors(QStringLiteral("Next"), [&] {
         if (!session_.next()) beep();
     });
     showRecord();
@@ -290,168 +260,9 @@ void TAddressMain::nextRecord() {
 
 void TAddressMain::priorRecord() {
     if (session_.isEditing()) return;
-    reportingErrors([&] {
+    reportingErrors(QStringLiteral("Previous"), [&] {
         if (!session_.prior()) beep();
     });
-    showRecord();
-    updateButtons();
-}
-
-void TAddressMain::addRecord() {
-    if (!session_.isOpen() || session_.isEditing()) return;
-    tabs_->setCurrentIndex(0);
-    CarriedValues carried;
-    carried.org = session_.value(QStringLiteral("ORG"));
-    carried.city = session_.value(QStringLiteral("CITY"));
-    carried.state = session_.value(QStringLiteral("STATE"));
-    carried.zip = session_.value(QStringLiteral("ZIP"));
-    carried.street = session_.value(QStringLiteral("STREET"));
-    carried.street2 = session_.value(QStringLiteral("STREET2"));
-    if (adding_.carryCountry) carried.country = session_.value(QStringLiteral("COUNTRY"));
-
-    std::vector<std::pair<QString, QString>> asked;
-    bool go = true;
-    reportingErrors([&] { go = askNewRecord(asked); });
-    if (!go) return;
-
-    session_.startAdd();
-    memoLoading_ = true;
-    memo_->clear();
-    memoLoading_ = false;
-    for (const FieldEdit& e : edits_) e.edit->clear();
-    displayDate_->clear();
-    tagged_->setChecked(false);
-    pendingValues_.clear();
-    for (const auto& [field, value] : newRecordValues(adding_, carried, QDate::currentDate())) {
-        if (QLineEdit* edit = fieldEdit(field)) {
-            edit->setText(value);
-        } else {
-            pendingValues_.emplace_back(field, value);
-        }
-    }
-    // What the user typed in the New Record questions wins over the carried values.
-    for (const auto& [field, value] : asked) fieldEdit(field)->setText(value);
-    updateButtons();
-
-    QLineEdit* focus = fieldEdit(QStringLiteral("STREET"));
-    for (const char* field : {"LNAME", "FNAME", "MIDDLE", "PREFIX", "TITLE", "ORG"}) {
-        QLineEdit* edit = fieldEdit(QLatin1String(field));
-        const bool mustBeEmpty = QLatin1String(field) == QLatin1String("LNAME") ||
-                                 QLatin1String(field) == QLatin1String("FNAME");
-        if (skipped(adding_, QLatin1String(field))) continue;
-        if (mustBeEmpty && !edit->text().isEmpty()) continue;
-        focus = edit;
-        break;
-    }
-    focus->setFocus();
-    setSkipFields(true);
-}
-
-bool TAddressMain::askNewRecord(std::vector<std::pair<QString, QString>>& values) {
-    if (!adding_.plugCityState && !adding_.autoDupCheck) return true;
-    xbase::Table& table = *session_.table();
-    auto width = [&table](const char* field) {
-        return table.layout()[table.requireField(field)].width;
-    };
-    TGetFirstLastZip dialog(adding_.plugCityState, adding_.autoDupCheck, width("LNAME"),
-                            width("FNAME"), width("ZIP"), this);
-    centreDialog(&dialog, this);
-    connect(&dialog, &TGetFirstLastZip::helpRequested, this, &TAddressMain::helpRequested);
-    if (runNewRecordDialog_(dialog) != QDialog::Accepted) return false;
-
-    auto keep = [&values](const char* field, const QString& value) {
-        if (!value.isEmpty()) values.emplace_back(QLatin1String(field), value);
-    };
-    keep("FNAME", dialog.firstName());
-    keep("LNAME", dialog.lastName());
-    keep("ZIP", dialog.zip());
-    if (adding_.plugCityState) {
-        if (auto cityState = cityStateForZip(table, dialog.zip())) {
-            keep("CITY", cityState->first);
-            keep("STATE", cityState->second);
-        }
-    }
-    if (adding_.autoDupCheck) {
-        if (auto duplicate = findDuplicate(table, dialog.firstName(), dialog.lastName())) {
-            beep();
-            const std::uint32_t was = table.recNo();
-            table.go(*duplicate);
-            if (askNoDefault(duplicateQuestion(table), QStringLiteral("Possible Duplicate"))) {
-                table.go(was);
-                return true;
-            }
-            // No: the duplicate stays the record shown and nothing is added.
-            showRecord();
-            updateButtons();
-            return false;
-        }
-    }
-    return true;
-}
-
-void TAddressMain::setSkipFields(bool on) {
-    for (const FieldEdit& e : edits_) {
-        const bool skip = on && skipped(adding_, QLatin1String(e.field));
-        e.edit->setFocusPolicy(skip ? Qt::ClickFocus : Qt::StrongFocus);
-    }
-    displayDate_->setFocusPolicy(on && adding_.skipDate ? Qt::ClickFocus : Qt::StrongFocus);
-}
-
-void TAddressMain::editRecord() {
-    if (!editButton_->isEnabled()) return;
-    session_.startEdit();
-    updateButtons();
-}
-
-void TAddressMain::startEditFromTyping() {
-    if (session_.isEditing() || !editButton_->isEnabled()) return;
-    session_.startEdit();
-    updateButtons();
-}
-
-std::vector<std::pair<QString, QString>> TAddressMain::editedValues() const {
-    std::vector<std::pair<QString, QString>> values;
-    for (const FieldEdit& e : edits_) values.emplace_back(QLatin1String(e.field), e.edit->text());
-    values.insert(values.end(), pendingValues_.begin(), pendingValues_.end());
-    return values;
-}
-
-QString TAddressMain::pendingValue(const QString& field) const {
-    for (const auto& [name, value] : pendingValues_) {
-        if (name == field) return value;
-    }
-    return session_.isAdding() ? QString() : session_.value(field);
-}
-
-void TAddressMain::setPendingValue(const QString& field, const QString& value) {
-    std::erase_if(pendingValues_, [&field](const auto& p) { return p.first == field; });
-    pendingValues_.emplace_back(field, value);
-}
-
-void TAddressMain::saveRecord() {
-    if (!session_.isEditing()) return;
-    reportingErrors([&] { session_.save(editedValues(), memo_->toPlainText()); });
-    pendingValues_.clear();
-    reapplyFilterIfEmpty();
-    setSkipFields(false);
-    showRecord();
-    updateButtons();
-}
-
-void TAddressMain::cancelRecord() {
-    if (!session_.isEditing()) return;
-    session_.cancel();
-    pendingValues_.clear();
-    setSkipFields(false);
-    showRecord();
-    updateButtons();
-}
-
-void TAddressMain::deleteRecord() {
-    if (!deleteButton_->isEnabled()) return;
-    if (!ask(QStringLiteral("Delete this record?"), QStringLiteral("DELETE"))) return;
-    reportingErrors([&] { session_.deleteCurrent(); });
-    reapplyFilterIfEmpty();
     showRecord();
     updateButtons();
 }
@@ -483,6 +294,26 @@ bool TAddressMain::handleKey(QKeyEvent* key) {
                 return true;
             default:
                 return false;
+        }
+    }
+    // The record keys reach the window before the edits, which would move
+    // by words with them.
+    if (ctrl && nextButton_->isEnabled()) {
+        switch (key->key()) {
+            case Qt::Key_Up:
+                firstRecord();
+                return true;
+            case Qt::Key_Left:
+                priorRecord();
+                return true;
+            case Qt::Key_Right:
+                nextRecord();
+                return true;
+            case Qt::Key_Down:
+                lastRecord();
+                return true;
+            default:
+                break;
         }
     }
     switch (key->key()) {
@@ -541,6 +372,7 @@ void TAddressMain::newDatabase() {
         },
         this);
     centreDialog(&dialog, this);
+    connect(&dialog, &TNewDataBaseName::helpRequested, this, &TAddressMain::helpRequested);
     if (dialog.exec() == QDialog::Accepted) openAddressFile(dialog.path());
     updateButtons();
 }
@@ -580,9 +412,10 @@ void TAddressMain::rebuildIndexes() {
         CommandScope scope(table, commandHooks());
         TVLReindex dialog(*table, this);
         centreDialog(&dialog, this);
+        connect(&dialog, &TVLReindex::helpRequested, this, &TAddressMain::helpRequested);
         dialog.exec();
     }
-    reportingErrors([&] { table->first(); });
+    reportingErrors(QStringLiteral("Rebuild Indexes"), [&] { table->first(); });
     showRecord();
     updateButtons();
 }
@@ -591,6 +424,7 @@ void TAddressMain::rebuildSystemIndexes() {
     CommandScope scope(session_.table(), commandHooks());
     TSystemReindex dialog(root_, this);
     centreDialog(&dialog, this);
+    connect(&dialog, &TSystemReindex::helpRequested, this, &TAddressMain::helpRequested);
     dialog.exec();
 }
 
@@ -599,6 +433,7 @@ void TAddressMain::preferences() {
         CommandScope scope(session_.table(), commandHooks());
         TPreferences dialog(root_.settingsFile(), this);
         centreDialog(&dialog, this);
+        connect(&dialog, &TPreferences::helpRequested, this, &TAddressMain::helpRequested);
         dialog.exec();
     }
     reloadPreferences();

@@ -30,6 +30,7 @@ class QKeyEvent;
 
 namespace vm {
 
+class CodePageValidator;
 class TAddressQueryForm;
 class TGetFirstLastZip;
 class TTagAllRecords;
@@ -179,7 +180,9 @@ private:
     void gettingStarted();
     void buildRecentFilesMenu();
     void reloadPreferences();
-    void startEditFromTyping();
+    // Typing starts an Edit of the record shown, or an Add when there is none.
+    void startEditFromTyping(QWidget* typedInto = nullptr);
+    void startAddFromTyping(QWidget* typedInto);
     void focusedEditCommand(const std::function<void(QLineEdit*)>& lineCommand,
                             const std::function<void(QPlainTextEdit*)>& memoCommand);
     bool handleKey(QKeyEvent* key);
@@ -213,6 +216,7 @@ private:
     std::vector<std::pair<QString, QString>> pendingValues_;
 
     std::vector<FieldEdit> edits_;
+    CodePageValidator* validator_ = nullptr;  // refuses what the file cannot hold
     QStackedWidget* stack_ = nullptr;
     QLabel* noData_ = nullptr;
     QTabBar* tabs_ = nullptr;

@@ -15,14 +15,15 @@ namespace vm {
 
 void TAddressMain::applyFilter() {
     if (xbase::Table* table = session_.table()) {
-        reportingErrors([&] { filter_.apply(*table, calculated_.globalTagId()); });
+        reportingErrors(QStringLiteral("Filter"),
+                        [&] { filter_.apply(*table, calculated_.globalTagId()); });
     }
 }
 
 void TAddressMain::reapplyFilterIfEmpty() {
     xbase::Table* table = session_.table();
     if (!table || session_.isEditing() || !filter_.isSet()) return;
-    reportingErrors([&] {
+    reportingErrors(QStringLiteral("Filter"), [&] {
         if (table->queryCount() > 0) return;
         filter_.apply(*table, calculated_.globalTagId());
         table->first();
@@ -33,7 +34,7 @@ void TAddressMain::showFilterStatus() {
     xbase::Table* table = session_.table();
     std::uint32_t count = 0;
     if (table) {
-        reportingErrors([&] { count = table->queryCount(); });
+        reportingErrors(QStringLiteral("Filter"), [&] { count = table->queryCount(); });
     }
     const QString text = filterStatusText(table != nullptr, filter_.isSet(), count);
     filterStatus_->setText(text);
@@ -44,8 +45,9 @@ void TAddressMain::setFilter() {
     xbase::Table* table = session_.table();
     if (!table) return;
     if (session_.isEditing()) return beep();
-    reportingErrors(
-        [&] { setFilterCommand(filter_, *table, calculated_.globalTagId(), this, runQueryForm_); });
+    reportingErrors(QStringLiteral("Filter"), [&] {
+        setFilterCommand(filter_, *table, calculated_.globalTagId(), this, runQueryForm_);
+    });
     showRecord();
     updateButtons();
 }
@@ -53,7 +55,7 @@ void TAddressMain::setFilter() {
 void TAddressMain::clearFilter() {
     xbase::Table* table = session_.table();
     if (!table || session_.isEditing()) return;
-    reportingErrors([&] { clearFilterCommand(filter_, *table); });
+    reportingErrors(QStringLiteral("Clear Filter"), [&] { clearFilterCommand(filter_, *table); });
     showRecord();
     updateButtons();
 }
@@ -76,7 +78,7 @@ void TAddressMain::restoreFilter() {
 }
 
 void TAddressMain::restoreFilterFrom(const QString& chosen) {
-    reportingErrors([&] {
+    reportingErrors(QStringLiteral("Restore Filter"), [&] {
         restoreFilterCommand(filter_, session_.table(), calculated_.globalTagId(), chosen);
     });
     showRecord();
@@ -86,7 +88,7 @@ void TAddressMain::restoreFilterFrom(const QString& chosen) {
 void TAddressMain::tagAllFilterMatches() {
     xbase::Table* table = session_.table();
     if (!table || !filter_.isSet() || session_.isEditing()) return;
-    reportingErrors([&] {
+    reportingErrors(QStringLiteral("Tag All Filter Matches"), [&] {
         vm::tagAllFilterMatches(*table, calculated_.globalTagId(), commandHooks(), this,
                                 runTagAll_);
     });

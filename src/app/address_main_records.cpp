@@ -10,6 +10,7 @@
 
 #include "app/address_main.h"
 #include "app/command_errors.h"
+#include "core/code_page_validator.h"
 #include "core/dates.h"
 #include "core/dialog_placement.h"
 #include "core/fields_list.h"
@@ -35,6 +36,7 @@ int TAddressMain::runDialog(QDialog& dialog) {
 
 void TAddressMain::afterOpen() {
     memoFound_ = false;
+    validator_->setCodePage(session_.table() ? &session_.table()->codePage() : nullptr);
     if (session_.isOpen()) {
         // The query values outlive the file; the new file gets the filter.
         applyFilter();
@@ -107,7 +109,7 @@ void TAddressMain::cloneRecord() {
     {
         BusyCursor busy;
         CommandScope scope(nullptr, commandHooks());
-        reportingErrors([&] {
+        reportingErrors(QStringLiteral("Clone"), [&] {
             vm::cloneRecord(*table);
             cloned = true;
         });
@@ -119,7 +121,7 @@ void TAddressMain::cloneRecord() {
 
 void TAddressMain::toggleTag() {
     xbase::Table* table = session_.table();
-    if (!table || !session_.hasCurrent()) return;
+    if (!table || !(session_.hasCurrent() || session_.isEditing())) return;
     const QString id = calculated_.globalTagId();
     if (session_.isEditing()) {
         // Only the record being edited gets the new value, on save.
@@ -128,7 +130,7 @@ void TAddressMain::toggleTag() {
         tagged_->setChecked(toggled == id);
         return;
     }
-    reportingErrors([&] { toggleRecordTag(*table, id); });
+    reportingErrors(QStringLiteral("Tag"), [&] { toggleRecordTag(*table, id); });
     // A filter on tags may now match nothing.
     reapplyFilterIfEmpty();
     showRecord();
@@ -179,7 +181,7 @@ void TAddressMain::runMemoSearch(bool fromStart) {
     bool found = false;
     {
         CommandScope scope(nullptr, commandHooks());
-        reportingErrors([&] {
+        reportingErrors(QStringLiteral("Memo Search"), [&] {
             MemoSearch search(
                 *table, memoSearchText_,
                 fromStart ? MemoSearch::Start::First : MemoSearch::Start::AfterCurrent);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/address_main.h"
+#include "core/code_page_validator.h"
 #include "core/help_calls.h"
 #include "core/whats_this.h"
 #include "records/sort_orders.h"
@@ -78,6 +79,20 @@ std::map<QString, QString> TAddressMain::whatsThisTexts() {
         {"CancelButton", "Drops the changes to the record (Escape)."},
         {"DeleteButton", "Deletes the record shown, after asking."},
         {"ClearFilterButton", "Shows all records again."},
+        {"DateButton", "Picks the date stored with the record from a calendar."},
+        {"DialPhone1", "Dials the first phone number through the modem."},
+        {"DialPhone2", "Dials the second phone number through the modem."},
+        {"SearchMemo", "Finds the first record whose memo holds the text you give."},
+        {"FindNext", "Finds the next record whose memo holds the same text."},
+        {"TabSet", "Switches between the address fields and the memo."},
+        {"LabelsButton", "Prints or designs mailing labels (Ctrl+L)."},
+        {"LettersButton", "Prints or designs form letters (Ctrl+T)."},
+        {"EnvelopesButton", "Prints or designs envelopes (Ctrl+E)."},
+        {"ReportsButton", "Prints or designs reports (Ctrl+R)."},
+        {"BrowseButton", "Shows the records as a table (Ctrl+B)."},
+        {"SearchButton", "Finds a record by the value of the current order (Ctrl+S)."},
+        {"FilterButton", "Shows only the records that match what you type (Ctrl+F)."},
+        {"WhatsThisButton", "Click it, then click a control to learn what the control does."},
     };
     std::map<QString, QString> map;
     for (const auto& [name, text] : texts) {
@@ -315,7 +330,13 @@ QLineEdit* TAddressMain::addEdit(const char* field, const QString& label, QWidge
     edit->setObjectName(QStringLiteral("Edit") + QLatin1String(field));
     edit->setAccessibleName(label);
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, &TAddressMain::startEditFromTyping);
+    if (!validator_) {
+        validator_ = new CodePageValidator(this);
+        connect(validator_, &CodePageValidator::refused, this,
+                [this](const QString& why) { statusBar()->showMessage(why, 8000); });
+    }
+    edit->setValidator(validator_);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { startEditFromTyping(edit); });
     edits_.push_back({field, edit});
     return edit;
 }
@@ -421,7 +442,7 @@ QWidget* TAddressMain::buildMemoPage() {
     // Its mouse clicks arrive at the viewport.
     memo_->viewport()->installEventFilter(this);
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!memoLoading_) startEditFromTyping();
+        if (!memoLoading_) startEditFromTyping(memo_);
     });
     layout->addWidget(memo_);
     auto* buttons = new QHBoxLayout;

@@ -7,14 +7,17 @@
 
 namespace vm {
 
-// Runs a command that works on the table; an engine error ends it with a
-// message, and the window stays usable.
+// Runs a command that works on the table; an engine error ends it in the
+// standard error box captioned with the command, and the window stays usable.
+// False when the command was ended so.
 template <typename F>
-void reportingErrors(F&& command) {
+bool reportingErrors(const QString& caption, F&& command) {
     try {
         command();
+        return true;
     } catch (const std::exception& e) {
-        inform(QString::fromStdString(e.what()));
+        showError(QString::fromStdString(e.what()), caption);
+        return false;
     }
 }
 

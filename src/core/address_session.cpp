@@ -7,6 +7,7 @@
 #include "core/address_schema.h"
 #include "core/data_root.h"
 #include "core/field_text.h"
+#include "core/record_values.h"
 #include "core/settings.h"
 
 namespace vm {
@@ -38,13 +39,15 @@ bool AddressSession::open(const QString& requested) {
     triedFile_ = path;
     close();
     address_file::OpenResult result = address_file::open(path, runRebuild_);
+    // A file that opened heads the recent files even when the rebuild
+    // question was declined and it was closed again.
+    if (result.opened) Settings(settingsFile_).addRecentFile(path);
     if (!result.table) return false;
     table_ = std::move(result.table);
     currentFile_ = path;
     table_->setShowDeleted(false);
     table_->setOrder("LNAME");
     table_->first();
-    Settings(settingsFile_).addRecentFile(path);
     return true;
 }
 
@@ -108,14 +111,19 @@ void AddressSession::startAdd() {
 
 void AddressSession::save(const FieldValues& values, const QString& memo) {
     if (!table_ || !editing_) return;
-    if (adding_) table_->append();
+    RecordValues record;
     for (const auto& [name, text] : values) {
         const AddressField* field = findAddressField(name);
         if (!field || field->type != xbase::FieldType::Character) continue;
-        table_->setString(utf8(name), utf8(text));
+        record.emplace_back(utf8(name), utf8(text));
     }
-    table_->setMemo(table_->requireField("MEMO"), utf8(memoToStore(memo)));
-    table_->commit();
+    record.emplace_back("MEMO", utf8(memoToStore(memo)));
+    // A refused value leaves the file and the edit state as they were.
+    if (adding_) {
+        appendRecord(*table_, record);
+    } else {
+        writeRecord(*table_, record);
+    }
     editing_ = adding_ = false;
 }
 

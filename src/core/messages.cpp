@@ -32,6 +32,14 @@ void inform(const QString& text) {
     QMessageBox::information(owner(), QStringLiteral("Information"), text);
 }
 
+void showError(const QString& text, const QString& caption) {
+    if (activeScript) {
+        activeScript->take(MessageKind::Error, text, caption);
+        return;
+    }
+    QMessageBox::critical(owner(), caption, text);
+}
+
 bool ask(const QString& text, const QString& caption) {
     return question(MessageKind::Ask, text, caption);
 }
@@ -97,7 +105,7 @@ QStringList MessageScript::texts() const {
 
 Answer MessageScript::take(MessageKind kind, const QString& text, const QString& caption) {
     shown_.push_back({kind, text, caption});
-    if (kind == MessageKind::Inform) return Answer::Yes;
+    if (kind == MessageKind::Inform || kind == MessageKind::Error) return Answer::Yes;
     if (answers_.empty()) return fallback_ ? Answer::Yes : Answer::No;
     const Answer answer = answers_.front();
     answers_.pop_front();

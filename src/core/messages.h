@@ -12,6 +12,9 @@ namespace vm {
 // The program's message boxes: modal, owned by the application. Every window
 // asks and informs through these, so tests can answer in the user's place.
 void inform(const QString& text);
+// The standard error box (critical icon) for an error that ended a command,
+// captioned with the command's name.
+void showError(const QString& text, const QString& caption);
 // Yes and No, Yes the default; true for Yes.
 bool ask(const QString& text, const QString& caption);
 // Yes and No with No the default, for questions whose Yes loses something.
@@ -25,7 +28,7 @@ Answer askYesNoCancel(const QString& text, const QString& caption);
 std::optional<QString> askText(const QString& prompt, const QString& caption,
                                const QString& initial = {});
 
-enum class MessageKind { Inform, Ask, AskNoDefault, AskYesNoCancel, AskText };
+enum class MessageKind { Inform, Error, Ask, AskNoDefault, AskYesNoCancel, AskText };
 
 struct ShownMessage {
     MessageKind kind;

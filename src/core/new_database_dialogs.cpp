@@ -193,6 +193,7 @@ QString TNewDataBaseName::path() const {
 
 void TNewDataBaseName::specifyFieldLengths(const std::function<int(TSpecifyFieldLengths&)>& run) {
     TSpecifyFieldLengths dialog(widths_, saveWidths_, this);
+    connect(&dialog, &TSpecifyFieldLengths::helpRequested, this, &TNewDataBaseName::helpRequested);
     if (run(dialog) == QDialog::Accepted) widths_ = dialog.widths();
 }
 

@@ -53,6 +53,17 @@ SystemReindexResult rebuildSystemTable(const DataRoot& root, SystemTable which,
     return {which, true, {}};
 }
 
+QString failedRebuildsMessage(const std::vector<SystemReindexResult>& results) {
+    QString lines;
+    for (const SystemReindexResult& r : results) {
+        if (r.rebuilt) continue;
+        lines += QStringLiteral("\n") + systemTable(r.table).fileName;
+        if (!r.error.isEmpty()) lines += QStringLiteral(": ") + r.error;
+    }
+    if (lines.isEmpty()) return {};
+    return QStringLiteral("These system files could not be rebuilt:") + lines;
+}
+
 std::vector<SystemReindexResult> rebuildSystemIndexes(
     const DataRoot& root, const std::function<void(const QString&)>& status,
     const xbase::ProgressFn& progress) {

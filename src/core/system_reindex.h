@@ -24,8 +24,12 @@ const std::vector<SystemReindexStep>& systemReindexSteps();
 struct SystemReindexResult {
     SystemTable table;
     bool rebuilt;
-    QString error;  // why not, for the caller's interest; the user is not told
+    QString error;  // why not
 };
+
+// What the user is told at the end: the tables that could not be rebuilt,
+// one a line with the reason; empty when every table was.
+QString failedRebuildsMessage(const std::vector<SystemReindexResult>& results);
 
 // Removes the rows marked deleted from one table and leaves its index file
 // with the table's one tag, built anew. Any error leaves the table closed and

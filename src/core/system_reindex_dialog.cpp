@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/dialog_placement.h"
+#include "core/messages.h"
 #include "core/whats_this.h"
 
 namespace vm {
@@ -86,6 +87,8 @@ void TSystemReindex::ReindexButtonClick() {
     reindexButton_->setEnabled(true);
     cancelButton_->show();
     rebuilding_ = false;
+    const QString failed = failedRebuildsMessage(results_);
+    if (!failed.isEmpty()) inform(failed);
     accept();
 }
 

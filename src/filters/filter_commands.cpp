@@ -1,6 +1,7 @@
 #include "filters/filter_commands.h"
 
 #include "core/dialog_placement.h"
+#include "core/help_calls.h"
 #include "core/messages.h"
 #include "filters/address_query_form.h"
 #include "filters/filter_file.h"
@@ -21,8 +22,11 @@ std::uint32_t setFilterCommand(AddressFilter& filter, xbase::Table& table,
         table.first();
         return result;
     };
+    filter.forgetRefusal();
     TAddressQueryForm form(before, test, mainWindow);
     centreDialog(&form, mainWindow);
+    QObject::connect(&form, &TAddressQueryForm::helpRequested, &form,
+                     [](int topic) { showHelpTopic(topic); });
     const int result = run ? run(form) : form.exec();
     filter.setQuery(result == QDialog::Accepted ? form.values() : before);
     const std::uint32_t count = filter.apply(table, globalTagId);

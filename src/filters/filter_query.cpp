@@ -1,9 +1,13 @@
 #include "filters/filter_query.h"
 
+#include <QList>
 #include <QStringList>
+#include <string>
 
+#include "core/capitals.h"
 #include "core/dialog_placement.h"
 #include "core/messages.h"
+#include "xbase/codepage.h"
 #include "xbase/error.h"
 #include "xbase/table.h"
 
@@ -99,7 +103,7 @@ std::optional<QString> filterCondition(const QString& fieldExpression, const QSt
             break;
         }
     }
-    const std::optional<QString> literal = quoteFilterValue(value.toUpper());
+    const std::optional<QString> literal = quoteFilterValue(inCapitals(value));
     if (!literal) return std::nullopt;
     const QString field = QStringLiteral("UPPER(") + fieldExpression + QLatin1Char(')');
     if (op == QLatin1String("$")) return *literal + op + field;
@@ -139,15 +143,41 @@ void AddressFilter::clear() {
     expression_.clear();
 }
 
+QString unholdableValueMessage(const FilterQuery& query, const xbase::CodePage& codePage) {
+    for (FilterBox box : kBuildOrder) {
+        const QString& typed = query[box];
+        const QList<uint> characters = typed.toUcs4();
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const char32_t c = characters[i];
+            std::string utf8;
+            xbase::appendUtf8(utf8, c);
+            std::string bytes;
+            if (codePage.fromUtf8(utf8, bytes)) continue;
+            return QStringLiteral("The filter value \"") + typed + QStringLiteral("\" for ") +
+                   QLatin1String(filterBox(box).label).trimmed() + QStringLiteral(" holds \"") +
+                   QString::fromUcs4(&c, 1) + QStringLiteral("\" at position ") +
+                   QString::number(i + 1) + QStringLiteral(", which code page ") +
+                   QLatin1String(codePage.name()) + QStringLiteral(" cannot hold.");
+        }
+    }
+    return {};
+}
+
 std::uint32_t AddressFilter::drop(xbase::Table& table, const QString& message) {
+    const FilterQuery refused = query_;
     clear();
     table.setQuery(kNotDeleted);
-    if (!message.isEmpty()) inform(message);
+    if (message.isEmpty()) return 0;
+    // A Test and then Ok refuse the same values: told once.
+    if (refused_ != refused) inform(message);
+    refused_ = refused;
     return 0;
 }
 
 std::uint32_t AddressFilter::apply(xbase::Table& table, const QString& globalTagId) {
     BusyCursor busy;
+    const QString unholdable = unholdableValueMessage(query_, table.codePage());
+    if (!unholdable.isEmpty()) return drop(table, unholdable);
     const std::optional<QString> built = buildFilterExpression(query_, globalTagId);
     if (!built) return drop(table, QLatin1String(kUnquotableMessage));
     expression_ = *built;

@@ -6,8 +6,9 @@
 #include <optional>
 
 namespace xbase {
+class CodePage;
 class Table;
-}
+}  // namespace xbase
 
 namespace vm {
 
@@ -80,6 +81,11 @@ std::optional<QString> filterCondition(const QString& fieldExpression, const QSt
 // Nothing when a typed value cannot be quoted.
 std::optional<QString> buildFilterExpression(const FilterQuery& query, const QString& globalTagId);
 
+// Why the file cannot take a typed value: the first character of any box
+// that the code page cannot hold, named with the value and its position in
+// what was typed. Empty when every value can be held.
+QString unholdableValueMessage(const FilterQuery& query, const xbase::CodePage& codePage);
+
 // What the engine query is for a filter expression: it never lets a record
 // marked deleted through.
 QString engineQuery(const QString& filterExpression);
@@ -97,6 +103,9 @@ public:
     // Empties the values, the flags and the expression (the engine query is
     // left to the next apply).
     void clear();
+    // Lets the next refusal be told again; until then a refusal of the same
+    // values (a Test, then Ok) is told once.
+    void forgetRefusal() { refused_.reset(); }
 
     // Builds the expression and sets the table's query from it; returns the
     // number of matching records, 0 when no filter remains. A filter the
@@ -110,6 +119,7 @@ private:
 
     FilterQuery query_;
     QString expression_;
+    std::optional<FilterQuery> refused_;  // the values last refused with a message
 };
 
 // The right panel of the status line. `count` is the engine's query count.

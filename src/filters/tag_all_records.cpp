@@ -83,7 +83,7 @@ void TTagAllRecords::run() {
             // The records tagged so far stay tagged.
             if (table_.isModified()) table_.revert();
             stopped_ = true;
-            inform(QString::fromUtf8(e.what()));
+            showError(QString::fromUtf8(e.what()), QStringLiteral("Tag All Filter Matches"));
         }
     }
     running_ = false;

@@ -52,7 +52,7 @@ const PropertyList& TGLabelShapes::properties() const {
 }
 
 void TGLabelShapes::setTransparent(bool on) {
-    transparent_ = on;
+    brush_.style = on ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
     repaint();
 }
 void TGLabelShapes::setBrush(const LayoutBrush& brush) {
@@ -84,11 +84,11 @@ bool TGLabelShapes::isElliptic() const {
 void TGLabelShapes::paint(QPainter& painter) {
     const int w = zoomedPenWidth(pen_.width, scale());
     painter.save();
+    // A pen of width 0 draws one pixel wide.
     QPen pen(colorFromStored(pen_.color), std::max(w, 1), pen_.qtStyle());
     pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(w > 0 ? pen : QPen(Qt::NoPen));
-    painter.setBrush(transparent_ ? QBrush(Qt::NoBrush)
-                                  : QBrush(colorFromStored(brush_.color), brush_.qtStyle()));
+    painter.setPen(pen);
+    painter.setBrush(QBrush(colorFromStored(brush_.color), brush_.qtStyle()));
     const int h = w / 2;
     // The outline's centre line, so the pen's width stays inside the box.
     const QRect r(QPoint(h, h), QPoint(width() + h - w, height() + h - w));
@@ -107,15 +107,15 @@ void TGLabelShapes::paint(QPainter& painter) {
 void TGLabelShapes::printObject(PrintJob& job, double x, double y) {
     PrintPen pen;
     pen.color = colorFromStored(pen_.color);
-    pen.style = pen_.width > 0 ? pen_.qtStyle() : Qt::NoPen;
+    pen.style = pen_.qtStyle();
     pen.width = shapePenWidthInches(pen_.width);
     if (pen.width <= 0) {
         pen.unit = PenUnit::DevicePixels;  // never thinner than one dot
         pen.width = 1;
     }
     job.setPen(pen);
-    job.setBrush(transparent_ ? PrintBrush{}
-                              : PrintBrush{colorFromStored(brush_.color), brush_.qtStyle()});
+    job.setBrush(transparent() ? PrintBrush{}
+                               : PrintBrush{colorFromStored(brush_.color), brush_.qtStyle()});
     const QRectF rect = paperRect(x, y);
     if (isElliptic()) {
         job.drawEllipse(rect);
@@ -162,7 +162,7 @@ void TGLabelShapes::addMenuEntries(ObjectMenu& m) {
     m.addAction("Background Color", [this] {
         if (auto c = dialogs().chooseColor(brush_.color)) {
             brush_.color = *c;
-            transparent_ = false;
+            if (transparent()) brush_.style = TBrushStyle::bsSolid;
             repaint();
             notifyChanged();
         }
@@ -170,7 +170,7 @@ void TGLabelShapes::addMenuEntries(ObjectMenu& m) {
     addPenEntries(m, "Line Color", pen_);
     m.addSeparator();
     m.addCheckable("Transparent", [this] {
-        setTransparent(!transparent_);
+        setTransparent(!transparent());
         notifyChanged();
     });
     if (isRounded()) {
@@ -191,7 +191,7 @@ void TGLabelShapes::addMenuEntries(ObjectMenu& m) {
 void TGLabelShapes::popupMenuPopup() {
     ObjectMenu* m = objectMenu();
     if (!m) return;
-    if (QAction* a = m->find("Transparent")) a->setChecked(transparent_);
+    if (QAction* a = m->find("Transparent")) a->setChecked(transparent());
     tickLineThickness(*m, pen_.width);
     if (QAction* entry = m->find("Degree of Rounding")) {
         for (QAction* a : m->subMenu(entry)->actions()) {

@@ -18,7 +18,8 @@ public:
     QString className() const override { return QStringLiteral("TGLabelShapes"); }
     const PropertyList& properties() const override;
 
-    bool transparent() const { return transparent_; }
+    // Transparent is the clear brush; turning it off gives a solid one.
+    bool transparent() const { return brush_.style == TBrushStyle::bsClear; }
     void setTransparent(bool on);
     LayoutBrush brush() const { return brush_; }
     void setBrush(const LayoutBrush& brush);
@@ -40,7 +41,6 @@ protected:
     void addMenuEntries(ObjectMenu& menu) override;
 
 private:
-    bool transparent_ = false;
     LayoutBrush brush_;
     LayoutPen pen_;
     int roundPerc_ = 25;

@@ -89,6 +89,7 @@ AddressBrowseModel::AddressBrowseModel(xbase::Table& table, const CalculatedFiel
     }
     KeepPosition keep(table_);
     rows_ = std::make_unique<OrderRows>(table_);
+    rowsQuery_ = table_.query();
 }
 
 int AddressBrowseModel::rowCount(const QModelIndex& parent) const {
@@ -159,6 +160,7 @@ QVariant AddressBrowseModel::headerData(int section, Qt::Orientation orientation
 }
 
 void AddressBrowseModel::recordChanged(int row) {
+    if (table_.query() != rowsQuery_) return reload();
     bool stillShown = true;
     if (auto recNo = recordAt(row)) {
         KeepPosition keep(table_);
@@ -178,6 +180,7 @@ void AddressBrowseModel::reload() {
     {
         KeepPosition keep(table_);
         rows_ = std::make_unique<OrderRows>(table_);
+        rowsQuery_ = table_.query();
     }
     endResetModel();
 }

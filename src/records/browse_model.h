@@ -57,7 +57,8 @@ public:
     std::size_t recordsRead() const { return recordsRead_; }
 
     // Reads a row again after its record changed; when the change took it
-    // out of the query, every row is found afresh.
+    // out of the query, or the query itself changed (a filter that no longer
+    // matched was dropped), every row is found afresh.
     void recordChanged(int row);
     // Finds every row afresh (a different query or order).
     void reload();
@@ -69,6 +70,7 @@ private:
     const CalculatedFields& calculated_;
     std::vector<BrowseColumn> columns_;
     mutable std::unique_ptr<OrderRows> rows_;
+    std::string rowsQuery_;  // the query the rows were found under
     // A few hundred rows' texts, the oldest dropped first.
     mutable std::unordered_map<int, QStringList> cache_;
     mutable std::list<int> cacheAge_;

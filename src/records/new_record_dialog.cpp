@@ -60,11 +60,15 @@ TGetFirstLastZip::TGetFirstLastZip(bool askZip, bool askNames, int lastWidth, in
     auto* buttons = new QHBoxLayout;
     ok_ = new QPushButton(QStringLiteral("Ok [PgDn]"), this);
     ok_->setObjectName(QStringLiteral("OkButton"));
-    ok_->setDefault(true);
+    // Not the default: an early Enter in a name must not skip the duplicate
+    // check by ending the dialog.
+    ok_->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setAutoDefault(false);
     auto* help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("HelpButton"));
+    help->setAutoDefault(false);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
@@ -73,6 +77,7 @@ TGetFirstLastZip::TGetFirstLastZip(bool askZip, bool askNames, int lastWidth, in
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     connect(zip_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    last_->installEventFilter(this);
     first_->installEventFilter(this);
 }
 
@@ -97,11 +102,17 @@ void TGetFirstLastZip::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TGetFirstLastZip::eventFilter(QObject* watched, QEvent* event) {
-    // With no ZIP to ask for, leaving the first name by Tab ends the dialog.
-    if (watched == first_ && !askZip_ && event->type() == QEvent::KeyPress) {
+    if ((watched == last_ || watched == first_) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        // With no ZIP to ask for, leaving the first name ends the dialog.
+        if (watched == first_ && !askZip_ && (enter || key == Qt::Key_Tab)) {
             accept();
+            return true;
+        }
+        // Enter in a name moves on, as Tab does.
+        if (enter) {
+            focusNextChild();
             return true;
         }
     }

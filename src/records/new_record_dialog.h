@@ -13,7 +13,7 @@ namespace vm {
 class TGetFirstLastZip : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kHelpTopic = 1030;
+    static constexpr int kHelpTopic = 1091;
 
     // The widths are those of LNAME, FNAME and ZIP in the open file.
     TGetFirstLastZip(bool askZip, bool askNames, int lastWidth, int firstWidth, int zipWidth,

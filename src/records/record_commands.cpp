@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/field_text.h"
+#include "core/record_values.h"
 #include "core/textutil.h"
 #include "xbase/table.h"
 
@@ -21,23 +22,13 @@ const QStringList& clonedFields() {
 }
 
 std::uint32_t cloneRecord(xbase::Table& table) {
-    std::vector<std::pair<std::string, std::string>> values;
+    RecordValues values;
     for (const QString& field : clonedFields()) {
         const std::string name = field.toStdString();
         if (table.fieldIndex(name)) values.emplace_back(name, table.getString(name));
     }
-    const std::size_t memoField = table.requireField("MEMO");
-    const std::string memo = table.getMemo(memoField);
-    table.append();
-    try {
-        for (const auto& [name, text] : values) table.setString(name, text);
-        table.setMemo(memoField, memo);
-        table.commit();
-    } catch (...) {
-        // The blank record must not stay behind half filled.
-        if (table.isModified()) table.revert();
-        throw;
-    }
+    values.emplace_back("MEMO", table.getMemo(table.requireField("MEMO")));
+    appendRecord(table, values);
     return table.recNo();
 }
 
@@ -47,8 +38,7 @@ QString toggledTag(const QString& tag, const QString& globalTagId) {
 
 void toggleRecordTag(xbase::Table& table, const QString& globalTagId) {
     const QString tag = fieldText(table, "TAG");
-    table.setString("TAG", toggledTag(tag, globalTagId).toStdString());
-    table.commit();
+    writeRecord(table, {{"TAG", toggledTag(tag, globalTagId).toStdString()}});
 }
 
 QString clipboardText(const std::function<QString(const char* field)>& value,

@@ -1,5 +1,6 @@
 #include "records/record_lookup.h"
 
+#include "core/capitals.h"
 #include "core/field_text.h"
 #include "xbase/table.h"
 
@@ -39,7 +40,7 @@ std::optional<std::pair<QString, QString>> cityStateForZip(xbase::Table& table,
     KeepPosition keep(table);
     if (table.setOrder("ZIP") == 0) return std::nullopt;
     table.setExact(false);
-    if (!table.seek(zip.toUpper().toStdString())) return std::nullopt;
+    if (!table.seek(inCapitals(zip, table.codePage()).toStdString())) return std::nullopt;
     return std::make_pair(fieldText(table, "CITY"), fieldText(table, "STATE"));
 }
 
@@ -53,7 +54,7 @@ std::optional<std::uint32_t> findDuplicate(xbase::Table& table, const QString& f
     KeepPosition keep(table);
     if (table.setOrder("lname") == 0) return std::nullopt;
     table.setExact(true);
-    if (!table.seek(key.toUpper().toStdString())) return std::nullopt;
+    if (!table.seek(inCapitals(key, table.codePage()).toStdString())) return std::nullopt;
     return table.recNo();
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/capitals.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -55,7 +56,7 @@ bool searchOrder(xbase::Table& table, const QString& text) {
     table.setSoftSeek(true);
     bool found = false;
     try {
-        found = table.seek(text.toUpper().toStdString());
+        found = table.seek(inCapitals(text, table.codePage()).toStdString());
     } catch (const std::exception&) {
         found = false;
     }

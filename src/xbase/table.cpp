@@ -299,6 +299,28 @@ void Table::clearField(std::size_t i) {
     d_->modified = true;
 }
 
+std::optional<std::string> Table::refusal(std::size_t i, std::string_view utf8) const {
+    const Field& f = d_->field(i);
+    try {
+        if (f.type == FieldType::Memo) {
+            std::string bytes;
+            char32_t bad = 0;
+            if (!d_->codePage->fromUtf8(utf8, bytes, &bad)) {
+                throw Error(Error::Kind::Encoding,
+                            "Field " + f.name + ": the character \"" + utf8Of(bad) +
+                                "\" cannot be stored in code page " + d_->codePage->name());
+            }
+            return std::nullopt;
+        }
+        // The setter itself, on a scratch record.
+        std::vector<char> scratch(d_->header.recordLength, ' ');
+        field_value::setText(f, scratch.data(), utf8, *d_->codePage);
+    } catch (const Error& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
 void Table::append() {
     d_->requireWritable();
     d_->commit();

@@ -134,6 +134,10 @@ public:
     void setMemo(std::size_t field, std::string_view utf8);
     // Clears a field to blanks (an empty memo for memo fields).
     void clearField(std::size_t field);
+    // Why setString() (setMemo() for a memo) would refuse this value, in the
+    // words of its error; nothing when the value fits. Writes nothing, so a
+    // whole record can be checked before its first byte is written.
+    std::optional<std::string> refusal(std::size_t field, std::string_view utf8) const;
 
     // Appends a blank record and makes it current. It is written to the file
     // with its values when committed (it counts in recordCount() at once).

@@ -17,6 +17,8 @@
 #include "filters/address_query_form.h"
 #include "filters/filter_file.h"
 #include "filters/tag_all_records.h"
+#include "records/browse_form.h"
+#include "records/browse_model.h"
 #include "xbase/table.h"
 
 using namespace vm;
@@ -116,6 +118,57 @@ TEST_F(FilterWindowTest, TaggedFilterTagAllAndClearTags) {
     EXPECT_FALSE(window_->filter().isSet());
     EXPECT_EQ(QStringLiteral("5 records (no filter)"), status());
     EXPECT_FALSE(window_->findChild<QCheckBox*>(QStringLiteral("Tagged"))->isChecked());
+}
+
+TEST_F(FilterWindowTest, BrowseGridFollowsAFilterDroppedByUntagging) {
+    window_->toggleTag();
+    window_->setQueryFormRunner([](TAddressQueryForm& form) {
+        form.clearAll();
+        form.findChild<QCheckBox*>(QStringLiteral("TaggedCheck"))->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    window_->setFilter();
+    ASSERT_EQ(QStringLiteral("1 filter matches"), status());
+
+    int rowsAfterUntagging = -1;
+    window_->setDialogRunner([&](QDialog& dialog) {
+        auto* form = qobject_cast<TAddressBrowseForm*>(&dialog);
+        EXPECT_NE(nullptr, form);
+        if (!form) return int(QDialog::Rejected);
+        EXPECT_EQ(1, form->model().rowCount());
+        form->tagRow();
+        rowsAfterUntagging = form->model().rowCount();
+        return int(QDialog::Accepted);
+    });
+    window_->browse();
+    EXPECT_FALSE(window_->filter().isSet());
+    EXPECT_EQ(5, rowsAfterUntagging);
+}
+
+TEST_F(FilterWindowTest, AValueTheFileCannotHoldIsNamedOnceWithItsPosition) {
+    window_->setQueryFormRunner([](TAddressQueryForm& form) {
+        form.box(FilterBox::City)->setText(QStringLiteral("Łódź"));
+        form.findChild<QPushButton*>(QStringLiteral("TestButton"))->click();
+        form.findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        return form.result();
+    });
+    window_->setFilter();
+    EXPECT_EQ((QStringList{QStringLiteral("The filter value \"Łódź\" for City holds \"Ł\" at "
+                                          "position 1, which code page 1252 cannot hold.")}),
+              script_.texts());
+    EXPECT_FALSE(window_->filter().isSet());
+    EXPECT_EQ(QStringLiteral("5 records (no filter)"), status());
+
+    // The next Set Filter tells it again.
+    script_.clear();
+    window_->setQueryFormRunner([](TAddressQueryForm& form) {
+        form.box(FilterBox::Last)->setText(QStringLiteral("Jo;Nowak ść"));
+        return int(QDialog::Accepted);
+    });
+    window_->setFilter();
+    ASSERT_EQ(1, script_.texts().size());
+    EXPECT_TRUE(script_.texts().front().contains(QStringLiteral("\"ś\" at position 10")))
+        << script_.texts().front().toStdString();
 }
 
 TEST_F(FilterWindowTest, RestoreFilterFromAFile) {

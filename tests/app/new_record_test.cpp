@@ -145,6 +145,31 @@ TEST(NewRecordDialog, EnterInTheZipConfirms) {
     EXPECT_EQ(QStringLiteral("02134"), dialog.zip());
 }
 
+TEST(NewRecordDialog, EnterInANameMovesOnAndConfirmsOnlyWhereItEnds) {
+    struct Case {
+        bool zip;
+        const char* edit;
+        Qt::Key key;
+        bool confirms;
+    };
+    const Case cases[] = {
+        {true, "LastName", Qt::Key_Return, false},  {true, "FirstName", Qt::Key_Return, false},
+        {true, "FirstName", Qt::Key_Enter, false},  {false, "LastName", Qt::Key_Return, false},
+        {false, "FirstName", Qt::Key_Return, true}, {false, "FirstName", Qt::Key_Tab, true},
+        {true, "Zip", Qt::Key_Return, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + (c.zip ? " with ZIP" : " without ZIP"));
+        TGetFirstLastZip dialog(c.zip, true, 30, 20, 10);
+        dialog.show();
+        EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("OkButton"))->isDefault());
+        auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(c.edit));
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("Ann"));
+        QTest::keyClick(edit, c.key);
+        EXPECT_EQ(c.confirms, dialog.result() == QDialog::Accepted);
+    }
+}
+
 TEST_F(NewRecordTest, AddFillsCityAndStateFromALowerCaseZip) {
     writeAdding(true, false);
     MessageScript script;

@@ -78,6 +78,22 @@ TEST_F(AddressSessionTest, AFileThatNoLongerOpensFallsBackToTheOneBefore) {
     EXPECT_EQ(kept, session.triedFile());
 }
 
+TEST_F(AddressSessionTest, AFileWhoseRebuildIsDeclinedStillHeadsTheRecentFiles) {
+    const QString other = makeFile(QStringLiteral("other.dbf"), {QStringLiteral("A")});
+    const QString broken = makeFile(QStringLiteral("broken.dbf"), {QStringLiteral("B")});
+    for (const QString& index : QDir(dir_.path()).entryList({QStringLiteral("broken.*")})) {
+        if (index.endsWith(QStringLiteral(".cdx"), Qt::CaseInsensitive)) {
+            ASSERT_TRUE(QFile::remove(path(index)));
+        }
+    }
+    AddressSession session(settingsFile(), {});
+    MessageScript script;  // declines the rebuild
+    ASSERT_TRUE(session.open(other));
+    EXPECT_FALSE(session.open(broken));
+    EXPECT_EQ(QStringList{address_file::rebuildQuestion(broken)}, script.texts());
+    EXPECT_EQ((QStringList{broken, other}), Settings(settingsFile()).recentFiles());
+}
+
 TEST_F(AddressSessionTest, TheFileTriedIsKeptWhenItFailsToOpen) {
     AddressSession session(settingsFile(), {});
     EXPECT_EQ(QString(), session.triedFile());

@@ -202,6 +202,22 @@ TEST_F(SystemReindexTest, DialogShowsItsWorkAndClosesWhenDone) {
     for (SystemTable which : kAllTables) expectRebuilt(which);
 }
 
+TEST_F(SystemReindexTest, DialogNamesTheTablesThatCouldNotBeRebuilt) {
+    ASSERT_TRUE(QFile::remove(root.sysdataFile("CSZ.DBF")));
+    TSystemReindex dialog(root);
+    dialog.findChild<QPushButton*>("ReindexButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    const QString text = messages.shown().front().text;
+    EXPECT_TRUE(text.startsWith("These system files could not be rebuilt:\nCSZ.DBF"))
+        << text.toStdString();
+    for (SystemTable which : kAllTables) {
+        if (which != SystemTable::Csz) {
+            EXPECT_FALSE(text.contains(systemTable(which).fileName)) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(SystemReindexTest, CancelClosesWithNothingChanged) {
     TSystemReindex dialog(root);
     dialog.findChild<QPushButton*>("CancelButton")->click();

@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -95,6 +97,40 @@ TEST_F(PlacementTest, RestoresTheStoredRectangleAndSavesAtOnce) {
     EXPECT_EQ(ini.value("TBrowseForm_Placement", "Left"), "224");
     EXPECT_EQ(ini.value("TBrowseForm_Placement", "Right"), "1024");
     EXPECT_EQ(ini.value("TBrowseForm_Placement", "Maximized"), "0");
+}
+
+// A dialog as the windows build one: laid out, never resized or shown.
+std::unique_ptr<QDialog> laidOutDialog(QSize content) {
+    auto dialog = std::make_unique<QDialog>();
+    auto* layout = new QVBoxLayout(dialog.get());
+    auto* body = new QWidget(dialog.get());
+    body->setMinimumSize(content);
+    layout->addWidget(body);
+    return dialog;
+}
+
+TEST(DialogPlacement, ADialogNotYetShownIsCentredAtItsOwnSize) {
+    QMainWindow main;
+    main.setGeometry(60, 40, 600, 500);
+    main.show();
+    const auto dialog = laidOutDialog(QSize(300, 200));
+    centreDialog(dialog.get(), &main);
+    EXPECT_GE(dialog->width(), 300);
+    EXPECT_LT(dialog->width(), 400);
+    const QPoint offset = dialog->frameGeometry().center() - main.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST(DialogPlacement, ADialogStaysOnTheScreenItOpensOn) {
+    QMainWindow main;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The main window is mostly off the bottom right corner.
+    main.setGeometry(area.right() - 150, area.bottom() - 120, 500, 400);
+    main.show();
+    const auto dialog = laidOutDialog(QSize(260, 220));
+    centreDialog(dialog.get(), &main);
+    EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+        << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y();
 }
 
 TEST_F(PlacementTest, NothingStoredCentresTheWindowAtItsSize) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "layout/layout_units.h"
 #include "layout/line_shape.h"
+#include "layout/property_table.h"
 #include "layout/shapes.h"
 #include "print/print_job.h"
 #include "test_host.h"
@@ -140,6 +144,52 @@ TEST(LabelShapes, RoundedCornerIsAPercentOfTheLongerSide) {
     EXPECT_NEAR(op.corner.width(), 0.5, 1e-9);
     EXPECT_NEAR(op.corner.height(), 0.5, 1e-9);
     EXPECT_EQ(op.brush.style, Qt::NoBrush);
+}
+
+TEST(LabelShapes, TransparentIsTheClearBrush) {
+    // As read from a file: not transparent, yet a clear brush.
+    TGLabelShapes shape;
+    shape.setBounds(0, 0, 48, 24);
+    findProperty(shape.properties(), "Transparent")->set(shape, false);
+    findProperty(shape.properties(), "Brush.Style")->set(shape, QString("bsClear"));
+    EXPECT_TRUE(shape.transparent());
+    shape.buildObjectMenu();
+    shape.menuOpening();
+    EXPECT_TRUE(shape.objectMenu()->find("Transparent")->isChecked());
+
+    shape.objectMenu()->find("Transparent")->trigger();
+    EXPECT_FALSE(shape.transparent());
+    EXPECT_EQ(shape.brush().style, TBrushStyle::bsSolid);
+    PrintJob job;
+    shape.printObject(job, 0, 0);
+    EXPECT_EQ(std::get<ShapeOp>(job.page(1).ops.at(0)).brush.style, Qt::SolidPattern);
+
+    shape.setTransparent(true);
+    EXPECT_EQ(shape.brush().style, TBrushStyle::bsClear);
+}
+
+TEST(LabelShapes, PenOfWidthZeroIsOneDotOnPaperAndOnePixelOnScreen) {
+    TGLabelShapes shape;
+    shape.setBounds(0, 0, 40, 20);
+    LayoutPen pen;
+    pen.width = 0;
+    shape.setPen(pen);
+    shape.setTransparent(true);
+    PrintJob job;
+    shape.printObject(job, 0, 0);
+    const auto& op = std::get<ShapeOp>(job.page(1).ops.at(0));
+    EXPECT_EQ(op.pen.style, Qt::SolidLine);
+    EXPECT_EQ(op.pen.unit, PenUnit::DevicePixels);
+    EXPECT_DOUBLE_EQ(op.pen.width, 1.0);
+
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        shape.paint(painter);
+    }
+    EXPECT_EQ(image.pixelColor(20, 0), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::white));
 }
 
 TEST(LabelShapes, MenuOffersRoundingOnlyForRoundedKinds) {

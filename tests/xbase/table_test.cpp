@@ -106,6 +106,36 @@ TEST(Table, RefusesValuesThatDoNotFit) {
     EXPECT_EQ(t.getString("NAME"), "");
 }
 
+TEST(Table, RefusalNamesWhatTheSetterWouldRefuseAndWritesNothing) {
+    TempDir dir;
+    Table t = Table::create(dir / "t.dbf", sampleFields());
+    struct Case {
+        const char* field;
+        std::string value;
+    };
+    const Case cases[] = {{"NAME", "Łódź"},       {"NAME", std::string(21, 'x')},
+                          {"NAME", "Zoë Müller"}, {"AMOUNT", "12a"},
+                          {"AMOUNT", "12.5"},     {"BORN", "1996-02-29"},
+                          {"NOTES", "Łódź memo"}, {"NOTES", "Straße"}};
+    t.append();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        const std::size_t field = t.requireField(c.field);
+        std::optional<std::string> thrown;
+        try {
+            t.setString(field, c.value);
+        } catch (const Error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(t.refusal(field, c.value), thrown);
+        t.revert();
+    }
+    // Asking leaves the record and the file as they were.
+    Table other = Table::create(dir / "u.dbf", sampleFields());
+    EXPECT_TRUE(other.refusal(other.requireField("NAME"), "Łódź"));
+    EXPECT_EQ(other.recordCount(), 0u);
+}
+
 TEST(Table, PositionAndDeletedSwitch) {
     TempDir dir;
     Table t = Table::create(dir / "t.dbf", {{"N", FieldType::Numeric, 3, 0}});
