@@ -303,13 +303,7 @@ std::optional<std::string> Table::refusal(std::size_t i, std::string_view utf8) 
     const Field& f = d_->field(i);
     try {
         if (f.type == FieldType::Memo) {
-            std::string bytes;
-            char32_t bad = 0;
-            if (!d_->codePage->fromUtf8(utf8, bytes, &bad)) {
-                throw Error(Error::Kind::Encoding,
-                            "Field " + f.name + ": the character \"" + utf8Of(bad) +
-                                "\" cannot be stored in code page " + d_->codePage->name());
-            }
+            d_->memoBytes(f, utf8);
             return std::nullopt;
         }
         // The setter itself, on a scratch record.

@@ -194,12 +194,9 @@ struct Table::Impl : MemoReader {
         modified = false;
     }
 
-    void setMemoText(std::size_t i, std::string_view utf8) {
-        const Field& f = field(i);
-        if (f.type != FieldType::Memo) {
-            throw Error(Error::Kind::Field, "Field " + f.name + " is not a memo field");
-        }
-        if (!memo) throw Error(Error::Kind::State, "The table has no memo file");
+    // A memo text in the table's code page; throws naming the field and the
+    // first character the code page cannot hold.
+    std::string memoBytes(const Field& f, std::string_view utf8) const {
         std::string bytes;
         char32_t bad = 0;
         if (!codePage->fromUtf8(utf8, bytes, &bad)) {
@@ -207,6 +204,16 @@ struct Table::Impl : MemoReader {
                         "Field " + f.name + ": the character \"" + utf8Of(bad) +
                             "\" cannot be stored in code page " + codePage->name());
         }
+        return bytes;
+    }
+
+    void setMemoText(std::size_t i, std::string_view utf8) {
+        const Field& f = field(i);
+        if (f.type != FieldType::Memo) {
+            throw Error(Error::Kind::Field, "Field " + f.name + " is not a memo field");
+        }
+        if (!memo) throw Error(Error::Kind::State, "The table has no memo file");
+        const std::string bytes = memoBytes(f, utf8);
         // Blocks the record held when it was read are never overwritten, so
         // revert() can still go back to them.
         std::uint32_t current = field_value::memoBlock(f, buffer.data());
