@@ -1,6 +1,7 @@
 #include "cdx_node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "byte_order.h"
@@ -18,9 +19,7 @@ constexpr std::size_t kLeafHeader = 24;
 }
 
 int bitsFor(std::uint64_t value) {
-    int bits = 0;
-    while (value >> bits) ++bits;
-    return std::max(bits, 1);
+    return std::max(static_cast<int>(std::bit_width(value)), 1);
 }
 
 // Bit widths of a leaf: duplicate and trailing counts wide enough for the
@@ -39,21 +38,42 @@ LeafLayout layoutFor(int keyLength, std::uint32_t maxRecNo) {
     return l;
 }
 
+std::uint64_t loadWord(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Keys are compared eight bytes at a time: they are mostly long and padded.
 int trailingCount(std::string_view key, char trailByte) {
+    const char* const begin = key.data();
+    const char* p = begin + key.size();
+    const std::uint64_t pad = 0x0101010101010101ull * static_cast<unsigned char>(trailByte);
+    while (p - begin >= 8 && loadWord(p - 8) == pad) p -= 8;
+    while (p > begin && p[-1] == trailByte) --p;
+    return static_cast<int>(begin + key.size() - p);
+}
+
+// Leading bytes shared with the previous key, whose trailing pad is
+// `previousTrail` bytes long. They stop where either key's pad begins: shared
+// and trailing bytes never overlap, and some readers rebuild the previous
+// key's pad with zeros rather than the pad byte.
+int sharedCount(std::string_view previous, int previousTrail, std::string_view key, int trail) {
+    const int previousEnd = static_cast<int>(previous.size()) - previousTrail;
+    const int limit = std::min(static_cast<int>(key.size()) - trail, previousEnd);
     int n = 0;
-    for (auto it = key.rbegin(); it != key.rend() && *it == trailByte; ++it) ++n;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; n + 8 <= limit; n += 8) {
+            const std::uint64_t diff = loadWord(previous.data() + n) ^ loadWord(key.data() + n);
+            if (diff != 0) return n + std::countr_zero(diff) / 8;
+        }
+    }
+    while (n < limit && previous[n] == key[n]) ++n;
     return n;
 }
 
-// Leading bytes shared with the previous key. They stop where either key's
-// trailing pad begins: shared and trailing bytes never overlap, and some
-// readers rebuild the previous key's pad with zeros rather than the pad byte.
 int sharedCount(std::string_view previous, std::string_view key, int trail, char trailByte) {
-    const int previousEnd = static_cast<int>(previous.size()) - trailingCount(previous, trailByte);
-    const int limit = std::min(static_cast<int>(key.size()) - trail, previousEnd);
-    int n = 0;
-    while (n < limit && n < static_cast<int>(previous.size()) && previous[n] == key[n]) ++n;
-    return n;
+    return sharedCount(previous, trailingCount(previous, trailByte), key, trail);
 }
 
 }  // namespace
@@ -101,6 +121,20 @@ std::size_t storedKeyBytes(std::string_view previous, std::string_view key, char
     const int trail = trailingCount(key, trailByte);
     const int dup = sharedCount(previous, key, trail, trailByte);
     return key.size() - static_cast<std::size_t>(dup + trail);
+}
+
+std::size_t storedKeyBytes(std::string_view keys, std::size_t width, char trailByte) {
+    std::size_t total = 0;
+    int previousTrail = 0;
+    for (std::size_t at = 0; at + width <= keys.size(); at += width) {
+        const std::string_view key = keys.substr(at, width);
+        const int trail = trailingCount(key, trailByte);
+        const int dup =
+            at == 0 ? 0 : sharedCount(keys.substr(at - width, width), previousTrail, key, trail);
+        total += width - static_cast<std::size_t>(dup + trail);
+        previousTrail = trail;
+    }
+    return total;
 }
 
 std::size_t leafEntryWidth(int keyLength, std::uint32_t maxRecNo) {
@@ -233,11 +267,12 @@ void encodeLeafKeys(char* page, const NodeHeader& header, std::string_view keys,
     std::size_t total = count * static_cast<std::size_t>(l.bytes);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view key = keys.substr(i * width, width);
-        const std::string_view previous =
-            i == 0 ? std::string_view() : keys.substr((i - 1) * width, width);
         const int trail = trailingCount(key, trailByte);
-        counts[i] = {sharedCount(previous, key, trail, trailByte), trail};
-        total += width - static_cast<std::size_t>(counts[i].dup + trail);
+        const int dup =
+            i == 0 ? 0
+                   : sharedCount(keys.substr((i - 1) * width, width), counts[i - 1].trail, key, trail);
+        counts[i] = {dup, trail};
+        total += width - static_cast<std::size_t>(dup + trail);
     }
     if (total > kLeafSpace) throw tooMany;
 

@@ -55,6 +55,9 @@ std::size_t leafBytes(const std::vector<LeafEntry>& entries, int keyLength, char
 // The pieces of leafBytes, for filling a leaf one entry at a time: the key
 // bytes an entry stores after `previous`, and the fixed bytes per entry.
 std::size_t storedKeyBytes(std::string_view previous, std::string_view key, char trailByte);
+// The same summed over keys of `width` bytes side by side, each compressed
+// against the one before it.
+std::size_t storedKeyBytes(std::string_view keys, std::size_t width, char trailByte);
 std::size_t leafEntryWidth(int keyLength, std::uint32_t maxRecNo);
 inline std::size_t interiorCapacity(int keyLength) {
     return (kPageSize - 12) / (static_cast<std::size_t>(keyLength) + 8);

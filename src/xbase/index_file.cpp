@@ -294,6 +294,15 @@ bool IndexFile::remove(std::size_t tag, std::string_view key, std::uint32_t recN
     return removed;
 }
 
+void IndexFile::apply(std::size_t tag, const std::vector<cdx::KeyChange>& changes) {
+    if (changes.empty()) return;
+    TagTree& tree = d_->treeFor(tag, changes.front().key);
+    for (const cdx::KeyChange& change : changes) d_->treeFor(tag, change.key);
+    ++d_->changes;
+    tree.apply(changes);
+    d_->pages->trim();
+}
+
 void IndexFile::addTag(const TagInfo& tag, const SortedEntries& entries) {
     TagInfo added = tag;
     added.name = upperCase(trimmedName(tag.name));

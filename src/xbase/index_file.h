@@ -15,6 +15,7 @@ namespace xbase {
 class IndexFile;
 namespace cdx {
 class TagTree;
+struct KeyChange;
 struct TreePosition;
 }  // namespace cdx
 
@@ -100,6 +101,10 @@ public:
     // entry was there.
     void insert(std::size_t tag, std::string_view key, std::uint32_t recNo);
     bool remove(std::size_t tag, std::string_view key, std::uint32_t recNo);
+    // Many changes at once, sorted by (key, record number), at most one an
+    // entry: the same as inserting and removing them one by one, but each
+    // leaf is read and written once.
+    void apply(std::size_t tag, const std::vector<cdx::KeyChange>& changes);
 
     // Adds a tag filled from sorted entries, or replaces the tag of that name
     // (compound index only). Tag numbers of the other tags keep their order.

@@ -51,10 +51,8 @@ void Node::recount() {
     storedBytes = 0;
     maxRecNo = 0;
     if (!isLeaf()) return;
-    for (std::size_t i = 0; i < size(); ++i) {
-        storedBytes += stored(i == 0 ? std::string_view() : key(i - 1), key(i));
-        maxRecNo = std::max(maxRecNo, recNos[i]);
-    }
+    storedBytes = storedKeyBytes(keys, std::size_t(keyLength), trailByte);
+    for (std::uint32_t r : recNos) maxRecNo = std::max(maxRecNo, r);
 }
 
 bool Node::fits() const {
@@ -118,6 +116,12 @@ void Node::assignRange(const Node& source, std::size_t from, std::size_t to) {
         children.assign(source.children.begin() + static_cast<std::ptrdiff_t>(from),
                         source.children.begin() + static_cast<std::ptrdiff_t>(to));
     }
+    recount();
+}
+
+void Node::assignEntries(std::string newKeys, std::vector<std::uint32_t> newRecNos) {
+    keys = std::move(newKeys);
+    recNos = std::move(newRecNos);
     recount();
 }
 

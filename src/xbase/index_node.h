@@ -9,6 +9,13 @@
 
 namespace xbase::cdx {
 
+// One change to a tag: the entry (key, record number) is to be there, or not.
+struct KeyChange {
+    std::string_view key;
+    std::uint32_t recNo = 0;
+    bool insert = true;
+};
+
 // One node of an open index held decoded for navigation and upkeep. Keys sit
 // side by side in one string (each the tag's key length), so a search or an
 // insert touches one block of memory. A leaf keeps count of the bytes its
@@ -37,6 +44,8 @@ struct Node {
     // Takes entries [from, to) of `source`, another node of the same kind
     // and key.
     void assignRange(const Node& source, std::size_t from, std::size_t to);
+    // A leaf's entries replaced wholesale.
+    void assignEntries(std::string keys, std::vector<std::uint32_t> recNos);
     // Keeps the first `count` entries.
     void truncate(std::size_t count);
     // An emptied interior root becomes an empty leaf root.

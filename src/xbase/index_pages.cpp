@@ -1,6 +1,7 @@
 #include "index_pages.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "byte_order.h"
 #include "error.h"
@@ -13,6 +14,9 @@ namespace {
 
 // Roughly what a cached node costs beyond its own members.
 constexpr std::size_t kNodeOverhead = 64;
+// Pages read at once, and written at most in one go.
+constexpr std::size_t kReadAheadPages = 16;
+constexpr std::size_t kWriteRunPages = 128;
 
 }  // namespace
 
@@ -47,7 +51,7 @@ Node& PageCache::get(std::uint32_t offset, int keyLength, char trailByte) {
             }
         }
         char page[kPageSize];
-        file_.readExactly(offset, page, kPageSize);
+        readPage(offset, page);
         try {
             it = nodes_.emplace(offset, Node::decode(offset, page, keyLength, trailByte)).first;
         } catch (const Error& e) {
@@ -107,28 +111,62 @@ void PageCache::charge(Node& node) {
     node.charged = size;
 }
 
-void PageCache::write(Node& node) {
-    char page[kPageSize];
+void PageCache::readPage(std::uint32_t offset, char* page) {
+    if (offset < windowStart_ || offset + kPageSize > windowStart_ + window_.size()) {
+        const std::uint64_t want = std::min<std::uint64_t>(kReadAheadPages * kPageSize, end_ - offset);
+        window_.resize(want);
+        const std::size_t got = file_.readAt(offset, window_.data(), want);
+        if (got < kPageSize) {
+            window_.clear();
+            file_.readExactly(offset, page, kPageSize);  // reports the short file
+            return;
+        }
+        window_.resize(got / kPageSize * kPageSize);
+        windowStart_ = offset;
+    }
+    std::memcpy(page, window_.data() + (offset - windowStart_), kPageSize);
+}
+
+void PageCache::encodeInto(Node& node, char* page) {
     if (node.changed) {
         node.encode(page);
     } else {
         // Entries as stored, only the header anew.
-        file_.readExactly(node.offset, page, kPageSize);
+        readPage(node.offset, page);
         writeLe(page, node.attributes, 2);
         writeLe(page + 4, node.left, 4);
         writeLe(page + 8, node.right, 4);
     }
-    file_.writeAt(node.offset, page, kPageSize);
-    node.dirty = node.changed = false;
+}
+
+void PageCache::writeBack(std::vector<Node*>& nodes) {
+    std::sort(nodes.begin(), nodes.end(), [](const Node* a, const Node* b) { return a->offset < b->offset; });
+    std::vector<char> run;
+    for (std::size_t i = 0; i < nodes.size();) {
+        std::size_t j = i + 1;
+        while (j < nodes.size() && j - i < kWriteRunPages &&
+               nodes[j]->offset == nodes[j - 1]->offset + kPageSize) {
+            ++j;
+        }
+        run.resize((j - i) * kPageSize);
+        for (std::size_t k = i; k < j; ++k) encodeInto(*nodes[k], run.data() + (k - i) * kPageSize);
+        const std::uint64_t start = nodes[i]->offset;
+        file_.writeAt(start, run.data(), run.size());
+        // What the window holds of those pages is out of date now.
+        if (start < windowStart_ + window_.size() && windowStart_ < start + run.size()) {
+            window_.clear();
+        }
+        for (std::size_t k = i; k < j; ++k) nodes[k]->dirty = nodes[k]->changed = false;
+        i = j;
+    }
 }
 
 void PageCache::flush() {
-    std::vector<std::uint32_t> dirty;
-    for (const auto& [offset, node] : nodes_) {
-        if (node.dirty) dirty.push_back(offset);
+    std::vector<Node*> dirty;
+    for (auto& [offset, node] : nodes_) {
+        if (node.dirty) dirty.push_back(&node);
     }
-    std::sort(dirty.begin(), dirty.end());
-    for (std::uint32_t offset : dirty) write(nodes_.at(offset));
+    writeBack(dirty);
 }
 
 void PageCache::trim() {
@@ -140,10 +178,19 @@ void PageCache::trim() {
     for (const auto& [offset, node] : nodes_) byAge.emplace_back(node.lastUse, offset);
     std::sort(byAge.begin(), byAge.end());
     // Down to three quarters, so the next trims are a while off.
+    std::vector<std::uint32_t> dropped;
+    std::vector<Node*> dirty;
+    std::size_t left = bytes_;
     for (const auto& [age, offset] : byAge) {
-        if (bytes_ <= budget_ / 4 * 3) break;
+        if (left <= budget_ / 4 * 3) break;
+        Node& node = nodes_.at(offset);
+        if (node.dirty) dirty.push_back(&node);
+        left -= node.charged;
+        dropped.push_back(offset);
+    }
+    writeBack(dirty);
+    for (std::uint32_t offset : dropped) {
         auto it = nodes_.find(offset);
-        if (it->second.dirty) write(it->second);
         bytes_ -= it->second.charged;
         nodes_.erase(it);
     }

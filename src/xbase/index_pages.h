@@ -52,7 +52,12 @@ public:
     [[noreturn]] void damaged(const std::string& why) const;
 
 private:
-    void write(Node& node);
+    // Reads one page, through the read-ahead window: leaves made in key
+    // order lie side by side, and walks and merges visit them in that order.
+    void readPage(std::uint32_t offset, char* page);
+    // Writes the nodes, those on neighbouring pages in one write each.
+    void writeBack(std::vector<Node*>& nodes);
+    void encodeInto(Node& node, char* page);
     void charge(Node& node);
 
     File& file_;
@@ -65,6 +70,8 @@ private:
     std::vector<Node*> touched_;  // nodes whose size may have changed since trim()
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0;
+    std::vector<char> window_;  // pages as read from windowStart_ on
+    std::uint64_t windowStart_ = 0;
 };
 
 }  // namespace xbase::cdx

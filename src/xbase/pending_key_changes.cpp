@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "index_file.h"
+#include "index_node.h"
 
 namespace xbase {
 
@@ -39,13 +40,18 @@ void PendingKeyChanges::applyTo(IndexFile& file) {
                                       t.keys.data() + std::size_t(b) * length, length);
             return c != 0 ? c < 0 : t.recNos[a] < t.recNos[b];
         });
-        for (std::uint32_t i : order) {
-            if (t.inserts[i]) {
-                file.insert(tag, keyOf(i), t.recNos[i]);
-            } else {
-                file.remove(tag, keyOf(i), t.recNos[i]);
+        // Of the changes to one entry, the last decides whether it is there.
+        std::vector<cdx::KeyChange> changes;
+        changes.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t i = order[k];
+            if (k + 1 < n && t.recNos[order[k + 1]] == t.recNos[i] &&
+                keyOf(order[k + 1]) == keyOf(i)) {
+                continue;
             }
+            changes.push_back({keyOf(i), t.recNos[i], t.inserts[i]});
         }
+        file.apply(tag, changes);
         t.keys.clear();
         t.recNos.clear();
         t.inserts.clear();

@@ -57,6 +57,10 @@ public:
     void insert(std::string_view key, std::uint32_t recNo);
     // Returns whether the entry was there.
     bool remove(std::string_view key, std::uint32_t recNo);
+    // Many changes, sorted by (key, record number), at most one per entry:
+    // each leaf they fall in is merged with its share and settled once.
+    // Trims the page cache between leaves.
+    void apply(const std::vector<KeyChange>& changes);
 
 private:
     struct Probe {
@@ -87,6 +91,11 @@ private:
     static int compare(const Entry& a, const Entry& b);
 
     // Upkeep (tag_upkeep.cpp).
+    // How many changes from `from` fall in the leaf `path` ends in.
+    std::size_t shareOfLeaf(const std::vector<KeyChange>& changes, std::size_t from,
+                            const Path& path) const;
+    // Merges the changes into the leaf; returns whether its entries changed.
+    bool mergeIntoLeaf(Node& leaf, const KeyChange* changes, std::size_t count);
     void settle(Path& path, bool fillLeft);
     void split(Path& path, std::size_t level, bool fillLeft);
     void growRoot(const std::vector<std::uint32_t>& parts, bool fillLeft);

@@ -37,6 +37,91 @@ bool TagTree::remove(std::string_view key, std::uint32_t recNo) {
     return true;
 }
 
+void TagTree::apply(const std::vector<KeyChange>& changes) {
+    Path& path = scratch_;
+    for (std::size_t from = 0; from < changes.size();) {
+        const KeyChange& first = changes[from];
+        if (!descend({first.key, first.recNo, true}, path)) {
+            Node& root = node(root_);
+            root.becomeEmptyLeaf();
+            pages_.markChanged(root);
+            path = {{&root, 0}};
+        }
+        const std::size_t count = shareOfLeaf(changes, from, path);
+        Node& leaf = *path.back().node;
+        // Keys arriving in order after the last leaf fill it before the next is begun.
+        const bool atEnd = path.back().index == leaf.size() && leaf.right == kNone;
+        if (mergeIntoLeaf(leaf, changes.data() + from, count)) {
+            pages_.markChanged(leaf);
+            settle(path, atEnd);
+        }
+        from += count;
+        pages_.trim();
+    }
+}
+
+std::size_t TagTree::shareOfLeaf(const std::vector<KeyChange>& changes, std::size_t from,
+                                 const Path& path) const {
+    // The leaf holds the entries up to the parent entry the descent followed
+    // (the lowest one that was not passed over as less than the probe);
+    // without one it is the last leaf and takes everything.
+    const Probe probe{changes[from].key, changes[from].recNo, true};
+    for (std::size_t level = path.size() - 1; level-- > 0;) {
+        const Node& n = *path[level].node;
+        const std::size_t i = path[level].index;
+        if (before(n, i, probe)) continue;
+        const std::string_view boundKey = n.key(i);
+        const std::uint32_t boundRecNo = n.recNos[i];
+        std::size_t end = from + 1;
+        while (end < changes.size()) {
+            const int c = changes[end].key.compare(boundKey);
+            if (c > 0 || (c == 0 && changes[end].recNo > boundRecNo)) break;
+            ++end;
+        }
+        return end - from;
+    }
+    return changes.size() - from;
+}
+
+bool TagTree::mergeIntoLeaf(Node& leaf, const KeyChange* changes, std::size_t count) {
+    const auto width = static_cast<std::size_t>(keyLength_);
+    std::string keys;
+    std::vector<std::uint32_t> recNos;
+    keys.reserve(leaf.keys.size() + count * width);
+    recNos.reserve(leaf.size() + count);
+    bool changed = false;
+    std::size_t i = 0, j = 0;
+    while (i < leaf.size() || j < count) {
+        int c = 1;  // < 0: the leaf's entry comes first, > 0: the change's
+        if (i == leaf.size()) {
+            c = 1;
+        } else if (j == count) {
+            c = -1;
+        } else if ((c = leaf.key(i).compare(changes[j].key)) == 0) {
+            c = leaf.recNos[i] < changes[j].recNo ? -1 : (leaf.recNos[i] > changes[j].recNo);
+        }
+        if (c < 0) {
+            keys.append(leaf.key(i));
+            recNos.push_back(leaf.recNos[i++]);
+            continue;
+        }
+        const KeyChange& change = changes[j++];
+        if (change.insert) {
+            keys.append(change.key);
+            recNos.push_back(change.recNo);
+        }
+        if (c == 0) {
+            ++i;  // the entry is kept (as the insert) or dropped
+            changed = changed || !change.insert;
+        } else {
+            changed = changed || change.insert;
+        }
+    }
+    if (!changed) return false;
+    leaf.assignEntries(std::move(keys), std::move(recNos));
+    return true;
+}
+
 // Works up from the leaf of `path`, whose entries changed, for as long as
 // each level changes the one above it.
 void TagTree::settle(Path& path, bool fillLeft) {

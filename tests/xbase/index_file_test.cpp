@@ -3,6 +3,7 @@
 // independent reader (Perl XBase's index_dump) still reads after upkeep.
 #include "xbase/index_file.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -95,6 +96,101 @@ TEST(IndexFileUpkeep, MatchesAnOrderedSetThroughInsertsRemovesAndReopens) {
             expected.emplace_back(withoutTrailingBlanks(e.first), e.second);
         EXPECT_EQ(dumpTag(path, tags[t].name), expected) << tags[t].name;
     }
+}
+
+// Changes applied many at once, as bulk writing does: a leaf takes its whole
+// share in one merge, splitting into many parts or emptying, and the tree
+// ends as single changes would leave it.
+TEST(IndexFileUpkeep, ChangesAppliedAtOnceMatchAnOrderedSet) {
+    TempDir dir;
+    const auto path = dir / "t.cdx";
+    const std::vector<TagInfo> tags = {{"LONG", "NAME+CITY", 60, ' '}};
+    Model model;
+    KeyMaker keys(60, 9);
+    for (int i = 0; i < 400; ++i) model.insert({keys.key(), keys.recNo()});
+    writeCompoundIndex(path, tags, {fromVector(asEntries(model))});
+
+    // Applies `changes` (any order; the last change to an entry counts) to
+    // the index and the model.
+    auto apply = [&](IndexFile& index, std::vector<std::pair<Entry, bool>> changes) {
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<cdx::KeyChange> sorted;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const auto& [entry, insert] = changes[i];
+            if (insert) {
+                model.insert(entry);
+            } else {
+                model.erase(entry);
+            }
+            if (i + 1 < changes.size() && changes[i + 1].first == entry) continue;
+            sorted.push_back({entry.first, entry.second, insert});
+        }
+        index.apply(0, sorted);
+    };
+    auto present = [&] {
+        return *std::next(model.begin(), static_cast<long>(keys.rng()() % model.size()));
+    };
+    struct Batch {
+        const char* name;
+        std::function<std::vector<std::pair<Entry, bool>>()> make;
+    };
+    const std::vector<Batch> batches = {
+        {"many keys after the last: the last leaf splits into many parts",
+         [&] {
+             std::vector<std::pair<Entry, bool>> c;
+             for (int i = 0; i < 3000; ++i) c.push_back({{"~" + keys.key().substr(1), keys.recNo()}, true});
+             return c;
+         }},
+        {"a mix with inserts of present and removes of absent entries",
+         [&] {
+             std::vector<std::pair<Entry, bool>> c;
+             for (int i = 0; i < 2000; ++i) {
+                 switch (keys.rng()() % 4) {
+                     case 0: c.push_back({present(), true}); break;
+                     case 1: c.push_back({present(), false}); break;
+                     case 2: c.push_back({{keys.key(), keys.recNo()}, false}); break;
+                     default: c.push_back({{keys.key(), keys.recNo()}, true}); break;
+                 }
+             }
+             return c;
+         }},
+        {"an entry removed and put back, and put in and removed",
+         [&] {
+             const Entry e = present(), fresh{keys.key(), keys.recNo()};
+             return std::vector<std::pair<Entry, bool>>{
+                 {e, false}, {fresh, true}, {e, true}, {fresh, false}};
+         }},
+        {"all but a few removed: leaves empty and levels fold",
+         [&] {
+             std::vector<std::pair<Entry, bool>> c;
+             for (const Entry& e : model) {
+                 if (keys.rng()() % 50 != 0) c.push_back({e, false});
+             }
+             return c;
+         }},
+        {"keys before the first",
+         [&] {
+             std::vector<std::pair<Entry, bool>> c;
+             for (int i = 0; i < 500; ++i) c.push_back({{std::string(60, ' '), keys.recNo()}, true});
+             return c;
+         }},
+    };
+    auto index = IndexFile::open(path, true);
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.name);
+        apply(*index, batch.make());
+        ASSERT_EQ(walkForward(*index, 0), asEntries(model));
+        index->flush();
+        index = IndexFile::open(path, true);
+        ASSERT_EQ(walkForward(*index, 0), asEntries(model));
+        ASSERT_EQ(walkBackward(*index, 0), asEntries(model));
+        checkSeeks(*index, 0, model, keys);
+    }
+    index.reset();
+    Entries expected;
+    for (const Entry& e : model) expected.emplace_back(withoutTrailingBlanks(e.first), e.second);
+    EXPECT_EQ(dumpTag(path, "LONG"), expected);
 }
 
 // Keys arriving in order (new records at the end of a table) fill each node
