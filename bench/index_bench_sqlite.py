@@ -5,8 +5,12 @@ Loads the rows index_bench generated (DIR/addressesN.csv) into an SQLite
 table and times the same work: creating 26 indexes on the expressions of the
 address tags, then 10,000 random prefix lookups through the LNAME index, a
 filtered count through it, and 100,000 inserts with all 26 indexes kept up.
-The engine's figures (DIR/index_bench.tsv) are printed beside SQLite's with
-their ratio where the engine has measured the same thing.
+Then the edits index_bench wrote (DIR/editsN.csv: 100,000 last names spread
+over the file) and the churn (DIR/churnN.csv: as many random edits of
+indexed fields as there are rows, in 20 transactions, as the engine opens
+the file 20 times). The engine's figures (DIR/index_bench.tsv) are printed
+beside SQLite's with their ratio where the engine has measured the same
+thing.
 
 Equivalents, approximate: values are stored trimmed, so the blank padding of
 the DBF keys is not reproduced; xBase's minus (a's trailing blanks moved to
@@ -145,6 +149,25 @@ def inserts(db, columns, rows):
     return seconds, "one transaction, the generated rows again"
 
 
+def read_edits(path):
+    with open(path, newline="", encoding="utf-8") as f:
+        return [(int(r[0]), r[1], r[2]) for r in csv.reader(f)]
+
+
+def updates(db, edits, transactions=1):
+    """UPDATE ... WHERE rowid = ? for each edit, with every index kept up."""
+    def run():
+        for t in range(transactions):
+            db.execute("BEGIN")
+            for rowid, column, value in edits[len(edits) * t // transactions:
+                                              len(edits) * (t + 1) // transactions]:
+                db.execute(f"UPDATE addr SET {column} = ? WHERE rowid = ?", (value, rowid))
+            db.execute("COMMIT")
+
+    seconds, _ = timed(run)
+    return seconds
+
+
 def engine_figures(directory):
     figures = {}
     path = os.path.join(directory, "index_bench.tsv")
@@ -192,12 +215,27 @@ def run(count, directory, engine, keep):
     compare(f"{SEEKS} random seeks", engine.get((count, "random_seeks")), seconds, note)
     seconds, note = filter_count(db)
     compare("filter count through LNAME", engine.get((count, "filter_count")), seconds, note)
+    edit_files = []
+    for name, label, transactions in (("edits", "edits of one indexed field", 1),
+                                      ("churn", "random edits in 20 transactions", 20)):
+        path = os.path.join(directory, f"{name}{count}.csv")
+        if not os.path.exists(path):
+            continue
+        edit_files.append(path)
+        edits = read_edits(path)
+        size_before = os.path.getsize(db_path)
+        seconds = updates(db, edits, transactions)
+        key = "edits_with_tags" if name == "edits" else "churn"
+        compare(f"{len(edits)} {label}", engine.get((count, key)), seconds)
+        if name == "churn":
+            print(f"database growth during the churn: {(os.path.getsize(db_path) - size_before) / 1e6:.1f} MB")
+    # Last, as it adds rows the edits above do not expect.
     seconds, note = inserts(db, columns, rows)
     compare(f"{INSERTS} inserts with {len(INDEXES)} indexes",
             engine.get((count, "appends_with_tags")), seconds, note)
     db.close()
     if not keep:
-        for path in (db_path, csv_path):
+        for path in [db_path, csv_path] + edit_files:
             os.remove(path)
     return True
 

@@ -61,6 +61,7 @@ struct IndexFile::Impl {
     std::unique_ptr<cdx::PageCache> pages;
     std::vector<Tag> tags;
     std::uint64_t changes = 0;
+    std::uint32_t storedFreeList = cdx::kNone;  // as the file header has it
 
     // `trailBytes`, when given, holds each tag's trailing byte (the file does
     // not say).
@@ -104,6 +105,11 @@ std::unique_ptr<IndexFile::Impl> IndexFile::Impl::open(const std::filesystem::pa
                                              tag.info.trailByte);
     }
     for (Tag& tag : d->tags) tag.tree->checkRoot();
+    // Freed pages are used again, across openings. Only a list this engine
+    // wrote (the file carries its stamp) is followed: another program may
+    // keep its free pages otherwise.
+    d->storedFreeList = readLe32(bytes + cdx::kFreeListField);
+    if (writable && index_stamp::read(d->file)) d->pages->adoptFreeList(d->storedFreeList);
     d->pages->trim();
     return d;
 }
@@ -164,6 +170,13 @@ void IndexFile::Impl::flush() {
         writeLe32(root, tag.tree->root());
         file.writeAt(tag.headerOffset + cdx::kRootField, root, sizeof root);
         tag.storedRoot = tag.tree->root();
+    }
+    const std::uint32_t freeList = pages->writeFreeList();
+    if (freeList != storedFreeList) {
+        char first[4];
+        writeLe32(first, freeList);
+        file.writeAt(cdx::kFreeListField, first, sizeof first);
+        storedFreeList = freeList;
     }
 }
 

@@ -36,5 +36,8 @@ IndexHeader readIndexHeader(const char* bytes, const std::filesystem::path& file
 std::string encodeIndexHeader(const IndexHeader& header);
 // Where a header keeps its root node, for moving it.
 inline constexpr std::size_t kRootField = 0;
+// Where the file's header keeps its first free page (kNone: none). Each free
+// page holds the offset of the next in its first four bytes.
+inline constexpr std::size_t kFreeListField = 4;
 
 }  // namespace xbase::cdx

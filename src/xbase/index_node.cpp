@@ -57,8 +57,11 @@ void Node::recount() {
 
 bool Node::fits() const {
     if (!isLeaf()) return size() <= interiorCapacity(keyLength);
-    return size() <= 0xFFFF &&
-           size() * leafEntryWidth(keyLength, maxRecNo) + storedBytes <= kLeafSpace;
+    return size() <= 0xFFFF && leafBytes() <= kLeafSpace;
+}
+
+std::size_t Node::leafBytes() const {
+    return size() * leafEntryWidth(keyLength, maxRecNo) + storedBytes;
 }
 
 void Node::insert(std::size_t i, std::string_view key, std::uint32_t recNo, std::uint32_t child) {

@@ -35,6 +35,8 @@ struct Node {
     std::string_view lastKey() const { return key(size() - 1); }
     // Whether the entries fit in one page.
     bool fits() const;
+    // A leaf's bytes once encoded, past its header.
+    std::size_t leafBytes() const;
 
     // `child` is ignored in a leaf.
     void insert(std::size_t i, std::string_view key, std::uint32_t recNo, std::uint32_t child = 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "byte_order.h"
 #include "error.h"
@@ -45,11 +46,7 @@ Node& PageCache::get(std::uint32_t offset, int keyLength, char trailByte) {
         if (offset % kPageSize != 0 || std::uint64_t(offset) + kPageSize > end_) {
             damaged("a node pointer leads outside the file");
         }
-        for (const auto& [start, length] : reserved_) {
-            if (offset < start + length && start < std::uint64_t(offset) + kPageSize) {
-                damaged("a node pointer leads into a header");
-            }
-        }
+        if (!isPagePlace(offset)) damaged("a node pointer leads into a header");
         char page[kPageSize];
         readPage(offset, page);
         try {
@@ -77,6 +74,7 @@ Node& PageCache::create(bool leaf, int keyLength, char trailByte) {
     if (!free_.empty()) {
         offset = free_.back();
         free_.pop_back();
+        freeWritten_ = std::min(freeWritten_, free_.size());
     } else {
         if (end_ + kPageSize > 0xFFFFFFFEull) {
             throw Error(Error::Kind::Io,
@@ -91,6 +89,46 @@ Node& PageCache::create(bool leaf, int keyLength, char trailByte) {
     touched_.push_back(&node);
     charge(node);
     return node;
+}
+
+bool PageCache::isPagePlace(std::uint64_t offset) const {
+    if (offset % kPageSize != 0 || offset + kPageSize > end_) return false;
+    for (const auto& [start, length] : reserved_) {
+        if (offset < start + length && start < offset + kPageSize) return false;
+    }
+    return true;
+}
+
+void PageCache::adoptFreeList(std::uint32_t first) {
+    std::vector<std::uint32_t> found;
+    std::unordered_set<std::uint32_t> seen;
+    for (std::uint32_t at = first; at != kNone;) {
+        if (!isPagePlace(at) || nodes_.count(at) != 0 || !seen.insert(at).second ||
+            found.size() >= pageLimit()) {
+            return;
+        }
+        found.push_back(at);
+        char next[4];
+        file_.readExactly(at, next, sizeof next);
+        at = readLe32(next);
+    }
+    // A stack: the file's first free page is the top, at the back.
+    free_.assign(found.rbegin(), found.rend());
+    freeWritten_ = free_.size();
+}
+
+std::uint32_t PageCache::writeFreeList() {
+    // Pages pushed since the last write hold no link yet; those below are
+    // linked as the file has them.
+    freeWritten_ = std::min(freeWritten_, free_.size());
+    for (std::size_t k = freeWritten_; k < free_.size(); ++k) {
+        char page[kPageSize] = {};
+        writeLe(page, k == 0 ? kNone : free_[k - 1], 4);
+        file_.writeAt(free_[k], page, kPageSize);
+        if (free_[k] < windowStart_ + window_.size() && windowStart_ <= free_[k]) window_.clear();
+    }
+    freeWritten_ = free_.size();
+    return free_.empty() ? kNone : free_.back();
 }
 
 void PageCache::release(std::uint32_t offset) {

@@ -40,6 +40,16 @@ public:
     // The entries changed: the page is encoded anew.
     void markChanged(Node& node) { node.dirty = node.changed = true; }
 
+    // The free pages a file lists: the header points to the first, each
+    // holds the next in its first four bytes. A list that leads anywhere a
+    // node could not be, or round in a loop, is dropped whole (its pages are
+    // lost, nothing is overwritten). Call before any node is created.
+    void adoptFreeList(std::uint32_t first);
+    // Writes the free pages as such a list; returns the first page's offset
+    // (kNone when there are none).
+    std::uint32_t writeFreeList();
+    std::size_t freePages() const { return free_.size(); }
+
     // Pages the file can hold: no walk visits more nodes than this.
     std::uint64_t pageLimit() const { return end_ / kPageSize + 1; }
     std::size_t cachedNodes() const { return nodes_.size(); }
@@ -58,6 +68,9 @@ private:
     // Writes the nodes, those on neighbouring pages in one write each.
     void writeBack(std::vector<Node*>& nodes);
     void encodeInto(Node& node, char* page);
+    // Whether a node may lie at `offset`: on a page boundary, inside the
+    // file, clear of the headers.
+    bool isPagePlace(std::uint64_t offset) const;
     void charge(Node& node);
 
     File& file_;
@@ -65,7 +78,8 @@ private:
     std::size_t budget_;
     std::uint64_t end_;  // where the next new page goes
     std::unordered_map<std::uint32_t, Node> nodes_;
-    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> free_;  // a stack, its top at the back
+    std::size_t freeWritten_ = 0;       // free_[0..freeWritten_) are linked in the file
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved_;
     std::vector<Node*> touched_;  // nodes whose size may have changed since trim()
     std::size_t bytes_ = 0;

@@ -100,6 +100,10 @@ private:
     void split(Path& path, std::size_t level, bool fillLeft);
     void growRoot(const std::vector<std::uint32_t>& parts, bool fillLeft);
     void unlink(Node& node);
+    // A leaf left less than half full joins its neighbour under the same
+    // parent when the two fit one page; returns whether it did (the leaf is
+    // gone then, and the parent has one entry less).
+    bool joinSibling(Path& path, std::size_t level);
 
     PageCache& pages_;
     std::uint32_t root_;

@@ -154,6 +154,7 @@ void TagTree::settle(Path& path, bool fillLeft) {
             pages_.release(emptied);
             continue;
         }
+        if (joinSibling(path, level)) continue;
         if (parent->key(index) == n.lastKey() && parent->recNos[index] == n.recNos.back()) return;
         parent->setEntry(index, n.lastKey(), n.recNos.back());
         pages_.markChanged(*parent);
@@ -219,6 +220,37 @@ void TagTree::growRoot(const std::vector<std::uint32_t>& parts, bool fillLeft) {
         Path path{{&root, 0}};
         split(path, 0, fillLeft);
     }
+}
+
+bool TagTree::joinSibling(Path& path, std::size_t level) {
+    Node& n = *path[level].node;
+    if (!n.isLeaf() || n.size() == 0 || n.leafBytes() >= kLeafSpace / 2 || level == 0) return false;
+    Node& parent = *path[level - 1].node;
+    const std::size_t index = path[level - 1].index;
+    const bool intoRight = index + 1 < parent.size();
+    if (!intoRight && index == 0) return false;
+    Node& other = node(parent.children[intoRight ? index + 1 : index - 1]);
+    // Only a neighbour the sibling chain agrees on; other shapes are left be.
+    if (!other.isLeaf() || other.offset != (intoRight ? n.right : n.left)) return false;
+    const Node& first = intoRight ? n : other;
+    const Node& second = intoRight ? other : n;
+    std::string keys = first.keys + second.keys;
+    const std::uint32_t maxRecNo = std::max(first.maxRecNo, second.maxRecNo);
+    const std::size_t count = first.size() + second.size();
+    if (count * leafEntryWidth(keyLength_, maxRecNo) +
+            storedKeyBytes(keys, std::size_t(keyLength_), trailByte_) > kLeafSpace) {
+        return false;
+    }
+    std::vector<std::uint32_t> recNos = first.recNos;
+    recNos.insert(recNos.end(), second.recNos.begin(), second.recNos.end());
+    other.assignEntries(std::move(keys), std::move(recNos));
+    pages_.markChanged(other);
+    unlink(n);
+    parent.erase(index);
+    if (!intoRight) parent.setEntry(index - 1, other.lastKey(), other.recNos.back());
+    pages_.markChanged(parent);
+    pages_.release(n.offset);
+    return true;
 }
 
 void TagTree::unlink(Node& n) {

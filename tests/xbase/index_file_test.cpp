@@ -11,6 +11,8 @@
 
 #include "index_test_support.h"
 #include "xbase/error.h"
+#include "xbase/file_io.h"
+#include "xbase/index_stamp.h"
 
 using namespace xbase;
 using namespace xbase::indextest;
@@ -497,4 +499,73 @@ TEST(IndexFileUpkeep, LeavesPackedTighterThanOursAreKeptOrSplit) {
         model.erase({"B", 120});
     }
     check();
+}
+
+// Pages freed in one opening are listed in the file and used again in the
+// next, so a file edited for years does not grow without bound. A list that
+// leads anywhere a node could not be is dropped (the pages stay unused, no
+// node is overwritten), and a file without this engine's stamp keeps its
+// list to itself.
+TEST(IndexFileFreePages, FreedPagesAreUsedAgainInTheNextOpening) {
+    TempDir dir;
+    const auto original = dir / "original.cdx";
+    KeyMaker keys(60, 4);
+    Model model;
+    for (int i = 0; i < 3000; ++i) model.insert({keys.key(), keys.recNo()});
+    writeCompoundIndex(original, {{"T", "K", 60, ' '}}, {fromVector(asEntries(model))});
+    const std::vector<Entry> all(model.begin(), model.end());
+    {
+        File stamped(original, File::Mode::ReadWrite);
+        index_stamp::write(stamped, {{1, 3000}, false});
+        auto index = IndexFile::open(original, true);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (i % 10 != 0) index->remove(0, all[i].first, all[i].second);
+        }
+    }
+    Model left;
+    for (std::size_t i = 0; i < all.size(); i += 10) left.insert(all[i]);
+    const auto freedSize = std::filesystem::file_size(original);
+    const std::string bytes = readFileBytes(original);
+    ASSERT_NE(le32At(bytes, 4), cdx::kNone);
+
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> change;
+        bool reused;
+    };
+    const std::uint32_t firstFree = le32At(bytes, 4);
+    const std::vector<Case> cases = {
+        {"as written", [](std::string&) {}, true},
+        {"into the header", [](std::string& b) { putLe32(b, 4, 0); }, false},
+        {"past the end",
+         [](std::string& b) { putLe32(b, 4, static_cast<std::uint32_t>(b.size())); }, false},
+        {"off a page boundary", [&](std::string& b) { putLe32(b, 4, firstFree + 3); }, false},
+        {"round in a loop", [&](std::string& b) { putLe32(b, firstFree, firstFree); }, false},
+        {"without the stamp", [](std::string& b) { std::fill_n(b.begin() + 16, 20, '\0'); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "t.cdx";
+        std::string changed = bytes;
+        c.change(changed);
+        writeFileBytes(path, changed);
+        Model model = left;
+        {
+            auto index = IndexFile::open(path, true);
+            for (int i = 0; i < 1000; ++i) {
+                const Entry e{keys.key(), keys.recNo()};
+                index->insert(0, e.first, e.second);
+                model.insert(e);
+            }
+            ASSERT_EQ(walkForward(*index, 0), asEntries(model));
+        }
+        if (c.reused) {
+            EXPECT_EQ(std::filesystem::file_size(path), freedSize);
+        } else {
+            EXPECT_GT(std::filesystem::file_size(path), freedSize);
+        }
+        Entries expected;
+        for (const Entry& e : model) expected.emplace_back(withoutTrailingBlanks(e.first), e.second);
+        EXPECT_EQ(dumpTag(path, "T"), expected);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "index_dump.h"
 #include "table_walk.h"
 #include "temp_dir.h"
 #include "xbase/table.h"
@@ -399,5 +400,45 @@ TEST(TableOrderModel, TagsFollowRandomWritesPacksAndReopenings) {
             }
         }
         table.setBulkWrite(false);
+    }
+}
+
+// A file edited for years stays near the size of a fresh rebuild (leaves that
+// drain join their neighbours, freed pages are used again in later
+// openings), and the independent reader still walks every tag.
+TEST(TableOrderModel, IndexStaysNearItsRebuiltSizeThroughManyOpenings) {
+    TempDir dir;
+    const fs::path path = dir / "churn.dbf", cdx = dir / "churn.cdx";
+    std::mt19937 rng(11);
+    auto name = [&](std::size_t width) {
+        std::string s;
+        for (std::size_t i = 0; i < width; ++i) s += static_cast<char>('A' + rng() % 26);
+        return s;
+    };
+    {
+        Table table = Table::create(path, personFields());
+        for (int i = 0; i < 3000; ++i) {
+            table.append();
+            table.setString("LNAME", name(1 + rng() % 10));
+            table.setString("FNAME", name(1 + rng() % 8));
+        }
+        table.createIndex(personTags());
+    }
+    // Twice as many edits as records, over 20 openings.
+    for (int opening = 0; opening < 20; ++opening) {
+        Table table = Table::open(path);
+        ASSERT_EQ(table.indexState(), IndexState::Open);
+        table.setBulkWrite(opening % 2 == 0);
+        for (int edit = 0; edit < 300; ++edit) {
+            table.go(1 + rng() % table.recordCount());
+            table.setString(rng() % 2 ? "LNAME" : "FNAME", name(1 + rng() % 8));
+            table.setLogical(table.requireField("ISDEL"), rng() % 2 == 0);
+        }
+    }
+    const auto churned = fs::file_size(cdx);
+    Table(Table::open(path)).reindex();
+    EXPECT_LE(churned, fs::file_size(cdx) * 3 / 2);
+    for (const TagDefinition& tag : personTags()) {
+        EXPECT_EQ(indexdump::dumpTag(cdx, tag.name).size(), 3000u) << tag.name;
     }
 }
