@@ -1,8 +1,11 @@
 // Appends generated address records to an existing address file by bulk
-// writing, as an import does; optionally marks every K-th record deleted.
-// Used to make large test files and by the kill test, whose appends it is.
+// writing, as an import does; then optionally marks every K-th record
+// deleted, or sets every K-th record's street to "EDITED <record number>"
+// (bulk edits of an indexed field, as a search and replace makes). Used to
+// make large test files and by the kill test, whose appends and edits these
+// are.
 //
-//   address_fill FILE.DBF COUNT [--delete-every K]
+//   address_fill FILE.DBF COUNT [--delete-every K | --edit-every K]
 
 #include <iostream>
 #include <string>
@@ -10,8 +13,9 @@
 #include "address_table.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--delete-every")) {
-        std::cerr << "usage: address_fill FILE.DBF COUNT [--delete-every K]\n";
+    const std::string then = argc == 5 ? argv[3] : "";
+    if (argc != 3 && !(argc == 5 && (then == "--delete-every" || then == "--edit-every"))) {
+        std::cerr << "usage: address_fill FILE.DBF COUNT [--delete-every K | --edit-every K]\n";
         return 2;
     }
     try {
@@ -25,9 +29,14 @@ int main(int argc, char** argv) {
             const unsigned long every = std::stoul(argv[4]);
             xbase::Table table = xbase::Table::open(path);
             table.setBulkWrite(true);
+            const std::size_t street = table.requireField("STREET");
             for (std::uint32_t n = every; every > 0 && n <= table.recordCount(); n += every) {
                 table.go(n);
-                table.deleteRecord();
+                if (then == "--delete-every") {
+                    table.deleteRecord();
+                } else {
+                    table.setString(street, "EDITED " + std::to_string(n));
+                }
             }
             table.close();
         }

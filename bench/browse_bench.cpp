@@ -95,6 +95,10 @@ void run(std::uint32_t count, const fs::path& dir) {
     std::printf("  browse opened (%d rows, at row %d): %.4f s, %zu rows found, %zu records read\n",
                 form.model().rowCount(), form.grid()->currentIndex().row(), secondsSince(start),
                 form.model().rowsFound(), form.model().recordsRead());
+    // Its row was estimated; the count settles it while the grid is shown.
+    while (!form.model().rowsSettled()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("  its exact row (%d) counted in the background after %.4f s\n",
+                form.grid()->currentIndex().row(), secondsSince(start));
 
     start = Clock::now();
     form.lastRow();

@@ -1,4 +1,4 @@
-"""Kills reindex, index and bulk appends at random moments and checks what is
+"""Kills reindex, index, bulk appends and bulk edits at random moments and checks what is
 left with independent readers: every record and memo (python3-dbfread) and
 the index (Perl XBase's index_dump), which must be right or reported stale.
 
@@ -20,6 +20,7 @@ import dbfread
 
 TABLE = "K.DBF"
 COMPANIONS = ("K.DBF", "K.FPT", "K.CDX")
+EDIT_EVERY = 3  # the edit operation sets every third record's street
 
 
 def read_records(path):
@@ -68,6 +69,8 @@ class Programs:
             return [self.cli, "reindex", table]
         if name == "index":
             return [self.cli, "index", table, "EXTRA", "UPPER(CITY)+ZIP"]
+        if name == "edit":
+            return [self.fill, table, "0", "--edit-every", str(EDIT_EVERY)]
         return [self.fill, table, "20000"]
 
 
@@ -126,6 +129,14 @@ def verify(programs, work, operation, before, rng):
     elif operation == "index":
         if (live, deleted) != (before_live, before_deleted):
             problems.append("records or memos changed by an index build")
+    elif operation == "edit":
+        street = [f.name for f in dbfread.DBF(table, load=False).fields].index("STREET")
+        for n, (now, was) in enumerate(zip(read_physical(table), before_physical), 1):
+            edited = list(was)
+            edited[street] = f"EDITED {n}"
+            if now != was and not (n % EDIT_EVERY == 0 and list(now) == edited):
+                problems.append(f"record {n} is neither as it was nor as edited")
+                break
     else:
         appended = live[len(before_live):]
         if live[:len(before_live)] != before_live or deleted != before_deleted:
@@ -146,8 +157,9 @@ def verify(programs, work, operation, before, rng):
     character_fields = {f.name: i for i, f in enumerate(fields) if f.type == "C"}
     tags = tag_expressions(programs, table)
     chosen = rng.sample(sorted(tags), min(3, len(tags)))
-    if "EXTRA" in tags and "EXTRA" not in chosen:
-        chosen.append("EXTRA")
+    for must in ("EXTRA", "STREET" if operation == "edit" else None):
+        if must in tags and must not in chosen:
+            chosen.append(must)
     for tag in chosen:
         problems += check_tag(os.path.join(work, "K.CDX"), tag, tags[tag], physical,
                               character_fields)
@@ -184,7 +196,7 @@ def main():
     # How long each operation takes when left alone sets the window its
     # kills fall in.
     duration = {}
-    for operation in ("reindex", "index", "append"):
+    for operation in ("reindex", "index", "append", "edit"):
         fresh_copy()
         start = time.monotonic()
         programs.run(*programs.operation(operation, os.path.join(work, TABLE)))
@@ -193,7 +205,7 @@ def main():
     failures = 0
     outcomes = {}
     for run in range(1, args.runs + 1):
-        operation = rng.choice(("reindex", "index", "append"))
+        operation = rng.choice(("reindex", "index", "append", "edit"))
         delay = rng.uniform(0, duration[operation] * 1.1)
         fresh_copy()
         process = subprocess.Popen(programs.operation(operation, os.path.join(work, TABLE)),

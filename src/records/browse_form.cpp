@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,6 +112,21 @@ TAddressBrowseForm::TAddressBrowseForm(xbase::Table& table, const CalculatedFiel
     } else if (model_->rowCount() > 0) {
         goToRow(0);
     }
+    // When the count puts the rows elsewhere, the current record follows.
+    connect(model_, &AddressBrowseModel::rowsMoved, this, [this] {
+        if (auto row = model_->rowOf(table_.recNo())) goToRow(*row);
+    });
+    settleRowsLater();
+}
+
+void TAddressBrowseForm::settleRowsLater() {
+    if (model_->rowsSettled()) return;
+    // Some 20 ms of counting at a time, with a pause for the window's own
+    // events between, keeps the grid responsive.
+    constexpr std::uint32_t kSlice = 50000;
+    QTimer::singleShot(1, this, [this] {
+        if (model_->settleRows(kSlice)) settleRowsLater();
+    });
 }
 
 TAddressBrowseForm::~TAddressBrowseForm() = default;
@@ -168,6 +184,7 @@ void TAddressBrowseForm::tagRow() {
     toggleTag_();
     model_->recordChanged(row);
     if (model_->rowCount() > 0) goToRow(qMin(row, model_->rowCount() - 1));
+    settleRowsLater();
 }
 
 }  // namespace vm

@@ -54,6 +54,9 @@ signals:
 
 private:
     void goToRow(int row);
+    // Counts estimated rows to their exact places while the grid is shown,
+    // a slice at a time between events.
+    void settleRowsLater();
     void rowChanged(int row);
     void beep();
 

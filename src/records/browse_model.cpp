@@ -173,6 +173,22 @@ void AddressBrowseModel::recordChanged(int row) {
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+bool AddressBrowseModel::settleRows(std::uint32_t records) {
+    bool moved = false;
+    {
+        KeepPosition keep(table_);
+        moved = rows_->settle(records);
+    }
+    if (moved) {
+        beginResetModel();
+        cache_.clear();
+        cacheAge_.clear();
+        endResetModel();
+        emit rowsMoved();
+    }
+    return !rows_->settled();
+}
+
 void AddressBrowseModel::reload() {
     beginResetModel();
     cache_.clear();

@@ -63,6 +63,17 @@ public:
     // Finds every row afresh (a different query or order).
     void reload();
 
+    // Whether every row shown is exactly placed. On a large file a record's
+    // row is first estimated; settleRows() counts on toward the exact row,
+    // about `records` records a call, and returns whether more is to come.
+    // When the count moves rows, the model is reset and rowsMoved() is
+    // emitted, so the view can show the current record at its true place.
+    bool rowsSettled() const { return rows_->settled(); }
+    bool settleRows(std::uint32_t records);
+
+signals:
+    void rowsMoved();
+
 private:
     const QStringList& rowValues(int row) const;
 

@@ -8,7 +8,94 @@
 
 namespace vm {
 
-OrderRows::OrderRows(xbase::Table& table) : table_(table), size_(table.queryCount()) {}
+// Counts the records that pass the query and, for one record of the order,
+// those among them whose key (then record number) comes first: its row. A
+// slice at a time, so a large file can be counted while the user works.
+class RowCounter {
+public:
+    // recNo 0 counts the matches only. Nothing when the order has no key to
+    // compare by or the record does not pass the query.
+    static std::unique_ptr<RowCounter> start(xbase::Table& table, std::uint32_t recNo) {
+        auto counter = std::unique_ptr<RowCounter>(new RowCounter(table, recNo));
+        return counter->prepare() ? std::move(counter) : nullptr;
+    }
+
+    std::uint32_t recNo() const { return recNo_; }
+    std::uint32_t matches() const { return matches_; }
+    std::uint32_t before() const { return before_; }
+    // Counts on over up to `records` records; whether the count is done.
+    bool step(std::uint32_t records) {
+        const std::uint32_t last = table_.recordCount();
+        const std::uint32_t end = last - next_ + 1 > records ? next_ + records - 1 : last;
+        for (; next_ <= end; ++next_) {
+            table_.go(next_);
+            const xbase::RecordView record = table_.view();
+            if (!passes(record)) continue;
+            ++matches_;
+            if (recNo_ == 0) continue;
+            const int compared = keyOf(record).compare(wanted_);
+            if (compared < 0 || (compared == 0 && record.recNo < recNo_)) ++before_;
+        }
+        return next_ > last;
+    }
+
+private:
+    RowCounter(xbase::Table& table, std::uint32_t recNo) : table_(table), recNo_(recNo) {}
+
+    bool prepare() {
+        try {
+            if (!table_.query().empty()) {
+                query_.emplace(xbase::Expression::compile(table_.query(), table_.layout(),
+                                                          table_.codePage()));
+            }
+            settings_ = xbase::EvalSettings{table_.exact()};
+            if (recNo_ == 0) return true;
+            const int order = table_.order();
+            const std::vector<xbase::TagInfo> tags = table_.tags();
+            if (order < 1 || order > static_cast<int>(tags.size())) return false;
+            tag_ = tags[static_cast<std::size_t>(order - 1)];
+            key_.emplace(xbase::Expression::compile(tag_.expression, table_.layout(),
+                                                    table_.codePage()));
+            table_.go(recNo_);
+            if (table_.eof() || !passes(table_.view())) return false;
+            wanted_ = keyOf(table_.view());
+            return true;
+        } catch (const std::exception&) {
+            return false;  // walking will do
+        }
+    }
+    // Keys as the tag holds them: cut or padded to the key length.
+    std::string keyOf(const xbase::RecordView& record) const {
+        std::string bytes = key_->evaluateKey(record);
+        bytes.resize(static_cast<std::size_t>(tag_.keyLength), tag_.trailByte);
+        return bytes;
+    }
+    bool passes(const xbase::RecordView& record) const {
+        if (!table_.showDeleted() && record.data[0] == '*') return false;
+        return !query_ || query_->evaluateLogical(record, settings_);
+    }
+
+    xbase::Table& table_;
+    std::uint32_t recNo_;
+    xbase::TagInfo tag_;
+    std::optional<xbase::Expression> key_, query_;
+    xbase::EvalSettings settings_{};
+    std::string wanted_;
+    std::uint32_t next_ = 1;
+    std::uint32_t matches_ = 0;
+    std::uint32_t before_ = 0;
+};
+
+OrderRows::OrderRows(xbase::Table& table, std::uint32_t countAtOnce)
+    : table_(table), countAtOnce_(countAtOnce) {
+    if (auto counted = table.countedMatches()) {
+        size_ = *counted;
+    } else if (table.recordCount() > countAtOnce_ && (counter_ = RowCounter::start(table, 0))) {
+        size_ = table.recordCount();  // until counted: as if every record matched
+    } else {
+        size_ = table.queryCount();
+    }
+}
 
 std::optional<std::uint32_t> OrderRows::knownAt(std::uint32_t row) const {
     if (row < head_.size()) return head_[row];
@@ -105,10 +192,30 @@ std::optional<std::uint32_t> OrderRows::rowOf(std::uint32_t recNo) {
     };
     walk({head_, true, size_}, 0, atRecord(kShortWalk));
     if (found) return found;
+    // A large file: placed at once where its key stands in the index, the
+    // exact row counted later by settle().
+    if (table_.recordCount() > countAtOnce_ && size_ > 0) {
+        std::unique_ptr<RowCounter> counter = RowCounter::start(table_, recNo);
+        counter_.reset();
+        table_.go(recNo);
+        std::optional<double> position;
+        try {
+            position = table_.orderPosition();
+        } catch (const std::exception&) {
+        }  // counted at once instead
+        if (counter && position) {
+            // Clear of the rows walked from either end, which are exact.
+            const double estimate = *position * double(size_ - 1);
+            const auto low = static_cast<std::uint32_t>(std::min<std::size_t>(head_.size(), size_ - 1));
+            const auto high = static_cast<std::uint32_t>(size_ - 1 - std::min<std::size_t>(tail_.size(), size_ - 1 - low));
+            const auto row = std::clamp(static_cast<std::uint32_t>(estimate + 0.5), low, high);
+            placeAnchor(recNo, row);
+            counter_ = std::move(counter);
+            return row;
+        }
+    }
     if (auto row = countRowsBefore(recNo)) {
-        anchorRow_ = *row;
-        after_ = {recNo};
-        before_.clear();
+        placeAnchor(recNo, *row);
         return row;
     }
     // No key to count with: walk on from the top.
@@ -116,46 +223,47 @@ std::optional<std::uint32_t> OrderRows::rowOf(std::uint32_t recNo) {
     return found;
 }
 
-std::optional<std::uint32_t> OrderRows::countRowsBefore(std::uint32_t recNo) {
-    const int order = table_.order();
-    const std::vector<xbase::TagInfo> tags = table_.tags();
-    if (order < 1 || order > static_cast<int>(tags.size())) return std::nullopt;
-    try {
-        const xbase::TagInfo& tag = tags[static_cast<std::size_t>(order - 1)];
-        const auto keyLength = static_cast<std::size_t>(tag.keyLength);
-        const xbase::Expression key =
-            xbase::Expression::compile(tag.expression, table_.layout(), table_.codePage());
-        std::optional<xbase::Expression> query;
-        if (!table_.query().empty()) {
-            query = xbase::Expression::compile(table_.query(), table_.layout(), table_.codePage());
-        }
-        const xbase::EvalSettings settings{table_.exact()};
-        // Keys as the tag holds them: cut or padded to the key length.
-        auto keyOf = [&](const xbase::RecordView& record) {
-            std::string bytes = key.evaluateKey(record);
-            bytes.resize(keyLength, tag.trailByte);
-            return bytes;
-        };
-        auto passes = [&](const xbase::RecordView& record) {
-            if (!table_.showDeleted() && record.data[0] == '*') return false;
-            return !query || query->evaluateLogical(record, settings);
-        };
+OrderRows::~OrderRows() = default;
 
-        table_.go(recNo);
-        if (table_.eof() || !passes(table_.view())) return std::nullopt;
-        const std::string wanted = keyOf(table_.view());
-        std::uint32_t before = 0;
-        table_.scan([&](const xbase::RecordView& record) {
-            if (!passes(record)) return true;
-            const int compared = keyOf(record).compare(wanted);
-            if (compared < 0 || (compared == 0 && record.recNo < recNo)) ++before;
-            return true;
-        });
-        if (before >= size_) return std::nullopt;
-        return before;
+std::optional<std::uint32_t> OrderRows::countRowsBefore(std::uint32_t recNo) {
+    std::unique_ptr<RowCounter> counter = RowCounter::start(table_, recNo);
+    if (!counter) return std::nullopt;
+    counter->step(table_.recordCount());
+    if (counter->before() >= size_) return std::nullopt;
+    return counter->before();
+}
+
+void OrderRows::placeAnchor(std::uint32_t recNo, std::uint32_t row) {
+    anchorRow_ = row;
+    after_ = {recNo};
+    before_.clear();
+}
+
+bool OrderRows::settle(std::uint32_t records) {
+    if (!counter_) return false;
+    std::unique_ptr<RowCounter> counter;
+    try {
+        if (!counter_->step(records)) return false;
+        counter = std::move(counter_);
     } catch (const std::exception&) {
-        return std::nullopt;  // walking will do
+        counter_.reset();  // the estimates stay
+        return false;
     }
+    const std::uint32_t oldSize = size_, oldAnchor = anchorRow_;
+    size_ = counter->matches();
+    if (head_.size() > size_) head_.resize(size_);
+    if (tail_.size() > size_) tail_.resize(size_);
+    const bool anchored = !after_.empty() && after_.front() == counter->recNo();
+    if (anchored && counter->before() < size_) {
+        // The runs walked from the anchor keep their records, moved with it.
+        anchorRow_ = counter->before();
+        if (before_.size() > anchorRow_) before_.resize(anchorRow_);
+        if (after_.size() > size_ - anchorRow_) after_.resize(size_ - anchorRow_);
+    } else if (!after_.empty() && anchorRow_ >= size_) {
+        after_.clear();  // no longer a row
+        before_.clear();
+    }
+    return size_ != oldSize || anchorRow_ != oldAnchor;
 }
 
 }  // namespace vm

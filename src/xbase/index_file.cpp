@@ -292,6 +292,13 @@ TagCursor IndexFile::cursor(std::size_t tag) {
     return TagCursor(this, tag);
 }
 
+double IndexFile::shareBefore(std::size_t tag, std::string_view key, std::uint32_t recNo) {
+    if (tag >= d_->tags.size()) refuse("There is no index tag number " + std::to_string(tag));
+    const double share = d_->tags[tag].tree->shareBefore(key, recNo);
+    d_->pages->trim();
+    return share;
+}
+
 void IndexFile::insert(std::size_t tag, std::string_view key, std::uint32_t recNo) {
     TagTree& tree = d_->treeFor(tag, key);
     ++d_->changes;

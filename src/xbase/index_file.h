@@ -95,6 +95,9 @@ public:
     std::optional<std::size_t> findTag(std::string_view name) const;
 
     TagCursor cursor(std::size_t tag);
+    // Estimated share of the tag's entries before this one, 0 to 1, read off
+    // the tree without walking it.
+    double shareBefore(std::size_t tag, std::string_view key, std::uint32_t recNo);
 
     // Key upkeep; `key` is exactly the tag's key length. Inserting an entry
     // that is there already changes nothing; remove() returns whether the

@@ -103,6 +103,9 @@ public:
     // Records that pass the query and the Deleted switch; counted once, then
     // kept up as records are written.
     std::uint32_t queryCount();
+    // The same when it is counted already; nothing when queryCount() would
+    // have to pass over the file.
+    std::optional<std::uint32_t> countedMatches() const;
     // Exact off: a string compare stops at the right operand's length.
     void setExact(bool on);
     bool exact() const;
@@ -184,6 +187,11 @@ public:
     void setOrder(int number);
     int order() const;
     std::string orderTag() const;
+    // Where the current record stands in the current order, from 0 (first)
+    // to 1 (last), estimated from the index's tree at once rather than
+    // counted; in the natural order its record number tells. Nothing without
+    // a current record. Scopes and the query are not taken into account.
+    std::optional<double> orderPosition();
 
     // Builds a new structural index with these tags, replacing any, and sets
     // the header's index flag. A bad key expression throws before anything

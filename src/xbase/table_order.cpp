@@ -174,6 +174,19 @@ int Table::order() const {
     return d_->order;
 }
 
+std::optional<double> Table::orderPosition() {
+    if (d_->recNo == 0 || d_->recNo > recordCount()) return std::nullopt;
+    if (!d_->walker) {
+        return recordCount() > 1 ? double(d_->recNo - 1) / double(recordCount() - 1) : 0.0;
+    }
+    d_->index.applyDeferred();
+    const bool single = d_->order > static_cast<int>(d_->index.tagCount());
+    IndexFile& file = single ? *d_->single.file : d_->index.file();
+    const std::size_t tag = single ? 0 : static_cast<std::size_t>(d_->order - 1);
+    const double share = file.shareBefore(tag, d_->currentKey(), d_->recNo);
+    return file.tag(tag).descending ? 1 - share : share;
+}
+
 std::string Table::orderTag() const {
     if (d_->order == 0 || d_->order > static_cast<int>(d_->index.tagCount())) return {};
     return d_->index.tag(static_cast<std::size_t>(d_->order - 1)).name;

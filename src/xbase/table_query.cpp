@@ -48,6 +48,10 @@ std::uint32_t Table::queryCount() {
     return *d_->matchCount;
 }
 
+std::optional<std::uint32_t> Table::countedMatches() const {
+    return d_->matchCount;
+}
+
 void Table::setExact(bool on) {
     d_->settings.exact = on;
     d_->matchCount.reset();

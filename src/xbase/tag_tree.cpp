@@ -1,5 +1,7 @@
 #include "tag_tree.h"
 
+#include <algorithm>
+
 #include "error.h"
 
 namespace xbase::cdx {
@@ -124,6 +126,39 @@ std::optional<TagTree::Position> TagTree::seekEntry(std::string_view key, std::u
     Path& path = scratch_;  // reused: no allocation per call
     if (!descend({key, recNo, true}, path)) return std::nullopt;
     return settleForward({path.back().node->offset, path.back().index});
+}
+
+double TagTree::shareBefore(std::string_view key, std::uint32_t recNo) {
+    Path& path = scratch_;
+    if (!descend({key, recNo, true}, path)) return 0;
+    // Near the root the children differ most in size (the last is often part
+    // filled): there each child counts by its own entries. Further down,
+    // the children of a node count alike.
+    constexpr std::size_t kWeightedLevels = 2;
+    const std::vector<Step> steps(path.begin(), path.end());  // node() may not disturb them
+    double share = 0, width = 1;
+    for (std::size_t level = 0; level < steps.size(); ++level) {
+        const Node& n = *steps[level].node;
+        const std::size_t size = std::max<std::size_t>(n.size(), 1);
+        const std::size_t index = std::min(steps[level].index, size);
+        if (!n.isLeaf() && level < kWeightedLevels && n.size() > 1) {
+            std::vector<double> weights;
+            for (std::uint32_t child : n.children) {
+                weights.push_back(static_cast<double>(std::max<std::size_t>(node(child).size(), 1)));
+            }
+            double total = 0, before = 0;
+            for (std::size_t j = 0; j < weights.size(); ++j) {
+                total += weights[j];
+                if (j < index) before += weights[j];
+            }
+            share += width * before / total;
+            width *= weights[std::min(index, weights.size() - 1)] / total;
+        } else {
+            share += width * static_cast<double>(index) / static_cast<double>(size);
+            width /= static_cast<double>(size);
+        }
+    }
+    return std::min(share, 1.0);
 }
 
 TagTree::Entry TagTree::entry(Position at) {

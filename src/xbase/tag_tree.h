@@ -49,6 +49,10 @@ public:
     std::optional<Position> seek(std::string_view prefix);
     // The first entry not less than (key, recNo).
     std::optional<Position> seekEntry(std::string_view key, std::uint32_t recNo);
+    // The share of the tag's entries that come before (key, recNo), from 0
+    // to 1, estimated from where the descent goes at each level (as if the
+    // nodes of a level held equal numbers of entries); nothing is walked.
+    double shareBefore(std::string_view key, std::uint32_t recNo);
     std::optional<Position> next(Position at);
     std::optional<Position> prior(Position at);
     Entry entry(Position at);

@@ -276,6 +276,44 @@ TEST_F(LargeFileTest, RowsAroundACountedRecordAgreeWithAPlainWalk) {
     EXPECT_FALSE(rows.rowOf(table_->recNo()));
 }
 
+// On a large file the number of rows and a record's row are first estimated
+// (every record taken to match; the key's place in the index), then counted
+// a slice at a time; the rows walked from the record move with it, and
+// every row ends where a plain walk puts it.
+TEST_F(LargeFileTest, EstimatedRowsSettleWhereTheCountPutsThem) {
+    const int live = kRecords / 3 * 2;
+    for (int wanted : {live / 2, live / 5, live - 70}) {
+        SCOPED_TRACE(wanted);
+        table_->setQuery("!ISDEL");  // not counted yet
+        ASSERT_TRUE(searchOrder(*table_, QString::fromStdString(liveName(wanted))));
+        const std::uint32_t recNo = table_->recNo();
+        OrderRows rows(*table_, 100);
+        EXPECT_EQ(std::uint32_t(kRecords), rows.size());
+        const std::optional<std::uint32_t> estimate = rows.rowOf(recNo);
+        ASSERT_TRUE(estimate);
+        EXPECT_FALSE(rows.settled());
+        EXPECT_NEAR(double(*estimate), double(wanted) * 1.5, kRecords / 10.0);
+        // Rows walked from the estimate before the count is done.
+        ASSERT_TRUE(rows.recordAt(*estimate + 5));
+        bool moved = false;
+        int slices = 0;
+        while (!rows.settled()) {
+            moved = rows.settle(200);
+            ++slices;
+        }
+        EXPECT_GT(slices, 1);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(std::uint32_t(live), rows.size());
+        EXPECT_EQ(std::optional<std::uint32_t>(wanted), rows.rowOf(recNo));
+        for (int row : {wanted, wanted + 5, wanted - 3, 0, live - 1}) {
+            auto at = rows.recordAt(static_cast<std::uint32_t>(row));
+            ASSERT_TRUE(at) << row;
+            table_->go(*at);
+            EXPECT_EQ(liveName(row), last()) << row;
+        }
+    }
+}
+
 TEST_F(SearchBrowseTest, EqualKeysAreCountedInRecordOrder) {
     open({{"Smith", "1", "x"},
           {"Adams", "2", "x"},
