@@ -26,9 +26,10 @@ class RowCounter;
 // settle(), called while the user looks at the estimate.
 class OrderRows {
 public:
-    // Files of more than `countAtOnce` records have rows estimated first.
-    static constexpr std::uint32_t kCountAtOnce = 100000;
-    explicit OrderRows(xbase::Table& table, std::uint32_t countAtOnce = kCountAtOnce);
+    // Files of more than `countAtOnce` records have rows estimated first
+    // (tests lower the default: they cannot afford such files).
+    static inline std::uint32_t defaultCountAtOnce = 100000;
+    explicit OrderRows(xbase::Table& table, std::uint32_t countAtOnce = defaultCountAtOnce);
     ~OrderRows();
 
     // Records in the order that pass the query: counted once, or on a large

@@ -16,6 +16,7 @@
 #include "app/address_main.h"
 #include "core/address_file_maker.h"
 #include "core/help_calls.h"
+#include "core/topic_recorder.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "filters/address_query_form.h"
@@ -25,18 +26,6 @@ using namespace vm;
 using namespace vm::test;
 
 namespace {
-
-class TopicRecorder : public HelpViewer {
-public:
-    TopicRecorder() { setHelpViewer(this); }
-    ~TopicRecorder() override { setHelpViewer(nullptr); }
-    void showTopic(int topic) override { topics.push_back(topic); }
-    void showContents() override {}
-    void showSearch() override {}
-    void showHowToUse() override {}
-
-    std::vector<int> topics;
-};
 
 void clickChild(QWidget* dialog, const char* name) {
     auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "core/help_calls.h"
+#include "core/topic_recorder.h"
 #include "core/preferences_dialog.h"
 #include "test_support.h"
 
 using namespace vm;
+using vm::test::TopicRecorder;
 
 namespace {
 
@@ -77,19 +79,6 @@ TEST_F(WhatsThisFixture, MenuHasOneItemThatShowsTheText) {
     QWhatsThis::hideText();
     QApplication::processEvents();
 }
-
-// Takes the help calls in place of the help window.
-class TopicRecorder : public HelpViewer {
-public:
-    TopicRecorder() { setHelpViewer(this); }
-    ~TopicRecorder() override { setHelpViewer(nullptr); }
-    void showTopic(int topic) override { topics.push_back(topic); }
-    void showContents() override {}
-    void showSearch() override {}
-    void showHowToUse() override {}
-
-    std::vector<int> topics;
-};
 
 TEST_F(WhatsThisFixture, FollowingTheLinkOpensTheTopic) {
     TopicRecorder help;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <optional>
 #include <vector>
 
@@ -312,6 +313,32 @@ TEST_F(LargeFileTest, EstimatedRowsSettleWhereTheCountPutsThem) {
             EXPECT_EQ(liveName(row), last()) << row;
         }
     }
+}
+
+// The grid shows the estimate at once and moves to the exact row when the
+// count, made between events, is done; the current record never changes.
+TEST_F(LargeFileTest, GridFollowsItsRecordToTheCountedRow) {
+    struct CountAtOnce {
+        std::uint32_t saved = OrderRows::defaultCountAtOnce;
+        CountAtOnce() { OrderRows::defaultCountAtOnce = 100; }
+        ~CountAtOnce() { OrderRows::defaultCountAtOnce = saved; }
+    } small;
+    const int live = kRecords / 3 * 2;
+    ASSERT_TRUE(searchOrder(*table_, QString::fromStdString(liveName(live / 3))));
+    const std::uint32_t wanted = table_->recNo();
+    CalculatedFields calculated(QStringLiteral("ID1"), QStringLiteral("mm/dd/yyyy"));
+    TAddressBrowseForm form(*table_, calculated, initialFieldOrder(), {});
+    EXPECT_FALSE(form.model().rowsSettled());
+    EXPECT_EQ(kRecords, form.model().rowCount());
+    for (int i = 0; i < 1000 && !form.model().rowsSettled(); ++i) {
+        QTest::qWait(2);
+    }
+    ASSERT_TRUE(form.model().rowsSettled());
+    EXPECT_EQ(live, form.model().rowCount());
+    EXPECT_EQ(live / 3, form.grid()->currentIndex().row());
+    EXPECT_EQ(wanted, table_->recNo());
+    EXPECT_EQ(QString::fromStdString(liveName(live / 3)),
+              form.model().data(form.model().index(live / 3, 1), Qt::DisplayRole));
 }
 
 TEST_F(SearchBrowseTest, EqualKeysAreCountedInRecordOrder) {
