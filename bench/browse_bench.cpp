@@ -49,6 +49,14 @@ void run(std::uint32_t count, const fs::path& dir) {
     table.setOrder("LNAME");
     table.first();
     std::printf("  open, Last Name order, first record: %.4f s\n", secondsSince(open));
+    {
+        // What the main window's filter status costs the first time.
+        const auto start = Clock::now();
+        const std::uint32_t matches = table.queryCount();
+        std::printf("  count the default filter's matches (%u): %.4f s\n", matches,
+                    secondsSince(start));
+        table.setQuery("!ISDEL");  // forgets the count, as a fresh open would
+    }
 
     for (const char* name : {"Zip", "City", "E-mail", "Date", "Last Name"}) {
         const auto start = Clock::now();

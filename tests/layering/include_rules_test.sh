@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The folders of src/ depend one way: each may include only the folders
 # listed for it. A subsystem (records, filters, help and those to come)
-# builds on xbase, core, print and layout, never on another subsystem; app
+# builds on xbase, core, print, layout and design, never on another subsystem; app
 # and cli bring them together.
 # Usage: include_rules_test.sh SOURCE_DIR
 set -euo pipefail
@@ -12,11 +12,12 @@ declare -A allowed=(
   [core]="xbase core"
   [print]="xbase core print"
   [layout]="xbase core print layout"
+  [design]="xbase core print layout design"
   [tools]="xbase tools"
   [app]="*"
   [cli]="xbase core print layout records filters cli"
 )
-subsystem="xbase core print layout"
+subsystem="xbase core print layout design"
 
 status=0
 for dir in "$src"/*/; do
