@@ -38,7 +38,10 @@ StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout&
     std::error_code ec;
     if (!fs::exists(index.path_, ec)) return index;
     try {
-        index.file_ = IndexFile::open(index.path_, writable);
+        auto trailByteOf = [&](const TagInfo& tag) {
+            return KeyBuilder(tag.expression, layout, codePage).trailByte();
+        };
+        index.file_ = IndexFile::open(index.path_, writable, trailByteOf);
         for (std::size_t i = 0; i < index.file_->tagCount(); ++i) {
             const TagInfo& tag = index.file_->tag(i);
             index.definitions_.push_back(tag);
