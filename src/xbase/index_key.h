@@ -25,6 +25,10 @@ public:
     int keyLength() const { return keyLength_; }
     const std::string& expression() const { return expression_.text(); }
     bool isLogical() const { return expression_.type() == ValueType::Logical; }
+    // Numeric and date keys: eight bytes in numeric order, not text.
+    bool isNumberLike() const {
+        return expression_.type() == ValueType::Numeric || expression_.type() == ValueType::Date;
+    }
     // The byte that pads keys at their end, which index files do not record.
     char trailByte() const { return isNumberLike() ? '\0' : ' '; }
     // The key a seek or scope text stands for: UTF-8 text for a character
@@ -52,10 +56,6 @@ private:
         NumericField,  // a numeric field held as text (N, F)
         DateField,
     };
-
-    bool isNumberLike() const {
-        return expression_.type() == ValueType::Numeric || expression_.type() == ValueType::Date;
-    }
 
     void recognise(const RecordLayout& layout);
     void recogniseNumberLike(const RecordLayout& layout);

@@ -12,7 +12,10 @@
 #include "index_dump.h"
 #include "table_walk.h"
 #include "temp_dir.h"
+#include "xbase/cdx_writer.h"
+#include "xbase/file_io.h"
 #include "xbase/index_key.h"
+#include "xbase/index_stamp.h"
 #include "xbase/julian_day.h"
 #include "xbase/table.h"
 #include "xbase/tag_build.h"
@@ -283,5 +286,43 @@ TEST_F(NumberDateTags, IndependentReaderReadsTheKeysAsNumbers) {
         for (std::uint32_t n : orderBy(value))
             expected.emplace_back(printed(value(rows_[n - 1])), n);
         EXPECT_EQ(indexdump::dumpTag(dir_ / "t.cdx", tag, "num"), expected) << tag;
+    }
+}
+
+// Date tags were once keyed as "yyyymmdd" text: such a tag counts as stale,
+// to be built again, whether its first key is a date or a blank one.
+TEST_F(NumberDateTags, DateTagKeyedAsTextIsStale) {
+    put(1, {0, false, static_cast<std::int32_t>(julianOf(2000, 1, 1))});
+    put(2, {0, false, static_cast<std::int32_t>(julianOf(1999, 1, 1))});
+    put(3, {});
+    table_->close();
+    const std::vector<std::vector<std::pair<std::string, std::uint32_t>>> tags = {
+        {{"19990101", 2}, {"20000101", 1}},
+        {{"        ", 3}, {"19990101", 2}, {"20000101", 1}},
+    };
+    const fs::path cdx = dir_ / "t.cdx";
+    for (const auto& entries : tags) {
+        Table(Table::open(dir_ / "t.dbf")).createTag("BORN", "BORN");
+        // The same tag with text keys, under the stamp of the one just built.
+        const std::optional<IndexStamp> stamp = index_stamp::read(File(cdx, File::Mode::ReadOnly));
+        ASSERT_TRUE(stamp);
+        std::size_t next = 0;
+        SortedEntries source = [&](std::string_view& key, std::uint32_t& recNo) {
+            if (next == entries.size()) return false;
+            key = entries[next].first;
+            recNo = entries[next++].second;
+            return true;
+        };
+        writeCompoundIndex(cdx, {TagInfo("BORN", "BORN", 8, ' ')}, {source});
+        File written(cdx, File::Mode::ReadWrite);
+        index_stamp::write(written, *stamp);
+        written.close();
+
+        Table t = Table::open(dir_ / "t.dbf");
+        EXPECT_EQ(t.indexState(), IndexState::Stale) << entries.size();
+        EXPECT_NE(t.indexProblem().find("BORN"), std::string::npos) << t.indexProblem();
+        t.reindex();
+        t.setOrder("BORN");
+        EXPECT_EQ(walk(t), (std::vector<std::uint32_t>{3, 2, 1}));
     }
 }
