@@ -96,7 +96,7 @@ std::unique_ptr<IndexFile::Impl> IndexFile::Impl::open(const std::filesystem::pa
     } else {
         d->addTag(tagInfoOf(upperCase(path.stem().string()), header), 0, header.root);
     }
-    // Before any of a tag's pages is decoded: the trailing byte is part of
+    // Before any of a tag's pages is decoded: the trailing byte decides
     // how its keys read.
     for (Tag& tag : d->tags) {
         if (!trailByteOf) continue;
