@@ -1,11 +1,12 @@
 // Engine benchmark: appends address records with their memos, counts a
-// query by a full scan, and packs, at the record counts given on the
+// query by a full scan, goes to records in no order, and packs, at the record counts given on the
 // command line. Prints records per second and peak memory; never fails.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ void run(std::uint32_t count, const fs::path& dir) {
     }
     std::printf("count %s: %llu matches, best of 5 %.3f s, %.0f records/s\n", queryText,
                 static_cast<unsigned long long>(matches), best, count / best);
+
+    // Records in no order, as a seek or a walk through an index reads them.
+    std::mt19937 rng(2024);
+    std::vector<std::uint32_t> jumps(100000);
+    for (std::uint32_t& n : jumps) n = 1 + rng() % count;
+    best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        auto start = Clock::now();
+        for (std::uint32_t n : jumps) table.go(n);
+        best = std::min(best, secondsSince(start));
+    }
+    std::printf("go to %zu records in no order: best of 5 %.3f s, %.0f records/s\n", jumps.size(),
+                best, jumps.size() / best);
 
     for (std::uint32_t n = 1; n <= count; n += 20) {
         table.go(n);

@@ -69,6 +69,12 @@ double Expression::evaluateNumber(const RecordView& rec, const EvalSettings& set
     return program_->root->number(run.context());
 }
 
+std::int32_t Expression::evaluateDay(const RecordView& rec, const EvalSettings& settings) const {
+    if (type() != ValueType::Date) wrongType("date", type());
+    Evaluation run(*program_, rec, settings.exact);
+    return program_->root->date(run.context());
+}
+
 std::string Expression::evaluateString(const RecordView& rec, const EvalSettings& settings) const {
     Evaluation run(*program_, rec, settings.exact);
     expr::EvalContext& ctx = run.context();

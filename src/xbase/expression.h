@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,11 +36,14 @@ public:
     // Each throws ExpressionError when the expression has another type.
     bool evaluateLogical(const RecordView& rec, const EvalSettings& settings = {}) const;
     double evaluateNumber(const RecordView& rec, const EvalSettings& settings = {}) const;
+    // A date's Julian day number; 0 for the empty date.
+    std::int32_t evaluateDay(const RecordView& rec, const EvalSettings& settings = {}) const;
     // Any type as text in the table's code page: dates "yyyymmdd" (blanks when
     // empty), logicals "T"/"F", numbers in their shortest decimal form.
     std::string evaluateString(const RecordView& rec, const EvalSettings& settings = {}) const;
-    // Index key bytes: character values as evaluateString, logicals "T"/"F",
-    // dates "yyyymmdd". Numeric keys are refused with ExpressionError.
+    // Key text that sorts as the values do: character values as
+    // evaluateString, logicals "T"/"F", dates "yyyymmdd". Numbers are refused
+    // with ExpressionError. (Tags key numbers and dates as KeyBuilder does.)
     std::string evaluateKey(const RecordView& rec) const;
 
     struct Program;

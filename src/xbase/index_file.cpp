@@ -63,10 +63,8 @@ struct IndexFile::Impl {
     std::uint64_t changes = 0;
     std::uint32_t storedFreeList = cdx::kNone;  // as the file header has it
 
-    // `trailBytes`, when given, holds each tag's trailing byte (the file does
-    // not say).
     static std::unique_ptr<Impl> open(const std::filesystem::path& path, bool writable,
-                                      const std::vector<char>& trailBytes = {});
+                                      const TrailByteOf& trailByteOf);
     [[noreturn]] void damaged(const std::string& why) const { pages->damaged(why); }
     void readDirectory(const cdx::IndexHeader& header);
     void addTag(const TagInfo& info, std::uint32_t headerOffset, std::uint32_t root);
@@ -81,7 +79,7 @@ struct IndexFile::Impl {
 
 std::unique_ptr<IndexFile::Impl> IndexFile::Impl::open(const std::filesystem::path& path,
                                                        bool writable,
-                                                       const std::vector<char>& trailBytes) {
+                                                       const TrailByteOf& trailByteOf) {
     auto d = std::make_unique<Impl>();
     d->path = path;
     d->writable = writable;
@@ -98,9 +96,11 @@ std::unique_ptr<IndexFile::Impl> IndexFile::Impl::open(const std::filesystem::pa
     } else {
         d->addTag(tagInfoOf(upperCase(path.stem().string()), header), 0, header.root);
     }
-    for (std::size_t i = 0; i < d->tags.size() && i < trailBytes.size(); ++i) {
-        Tag& tag = d->tags[i];
-        tag.info.trailByte = trailBytes[i];
+    // Before any of a tag's pages is decoded: the trailing byte decides
+    // how its keys read.
+    for (Tag& tag : d->tags) {
+        if (!trailByteOf) continue;
+        tag.info.trailByte = trailByteOf(tag.info);
         tag.tree = std::make_unique<TagTree>(*d->pages, tag.storedRoot, tag.info.keyLength,
                                              tag.info.trailByte);
     }
@@ -212,9 +212,13 @@ std::unique_ptr<IndexFile::Impl> IndexFile::Impl::rewrite(
     // table state they match carries over.
     const std::optional<IndexStamp> stamp = index_stamp::read(file);
     writeCompoundIndex(path, infos, sources);
-    std::vector<char> trailBytes;
-    for (const TagInfo& info : infos) trailBytes.push_back(info.trailByte);
-    std::unique_ptr<Impl> fresh = open(path, writable, trailBytes);
+    auto trailByteOf = [&infos](const TagInfo& tag) {
+        for (const TagInfo& info : infos) {
+            if (equalsIgnoreCase(trimmedName(info.name), tag.name)) return info.trailByte;
+        }
+        return ' ';
+    };
+    std::unique_ptr<Impl> fresh = open(path, writable, trailByteOf);
     if (stamp) index_stamp::write(fresh->file, *stamp);
     fresh->changes = changes + 1;
     return fresh;
@@ -230,8 +234,9 @@ IndexFile::~IndexFile() {
     }
 }
 
-std::unique_ptr<IndexFile> IndexFile::open(const std::filesystem::path& path, bool writable) {
-    return std::unique_ptr<IndexFile>(new IndexFile(Impl::open(path, writable)));
+std::unique_ptr<IndexFile> IndexFile::open(const std::filesystem::path& path, bool writable,
+                                           const TrailByteOf& trailByteOf) {
+    return std::unique_ptr<IndexFile>(new IndexFile(Impl::open(path, writable, trailByteOf)));
 }
 
 std::unique_ptr<IndexFile> IndexFile::createSingle(const std::filesystem::path& path,
@@ -259,7 +264,9 @@ std::unique_ptr<IndexFile> IndexFile::createSingle(const std::filesystem::path& 
         std::filesystem::remove(temp, ec);
         throw;
     }
-    return std::unique_ptr<IndexFile>(new IndexFile(Impl::open(path, true, {key.trailByte})));
+    const char trailByte = key.trailByte;
+    return std::unique_ptr<IndexFile>(
+        new IndexFile(Impl::open(path, true, [trailByte](const TagInfo&) { return trailByte; })));
 }
 
 const std::filesystem::path& IndexFile::path() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,16 +72,21 @@ private:
 // outside the file. Changes stay in memory until flush() (the destructor
 // flushes too, ignoring failures).
 //
-// The file does not record a tag's trailing byte: open() gives ' ' and
-// decodes keys that way (tags made by addTag() or createSingle() keep the one
-// they were given while this object lives). A stand-alone index's one tag is
-// named after the file (its stem, upper case).
+// The file does not record a tag's trailing byte (the one that pads its keys,
+// left out of them on the page): it follows from the type of the key
+// expression, so open() asks the caller for each tag, and gives ' ' when not
+// told. Tags made by addTag() or createSingle() keep the one they were
+// given. A stand-alone index's one tag is named after the file (its stem,
+// upper case).
 class IndexFile {
 public:
+    using TrailByteOf = std::function<char(const TagInfo& tag)>;
+
     // Throws Error(Format) when the header, the tag directory or a tag's
     // header cannot be read as a compact index; Error(Io) when the file cannot
-    // be opened.
-    static std::unique_ptr<IndexFile> open(const std::filesystem::path& path, bool writable);
+    // be opened. Errors from `trailByteOf` pass through.
+    static std::unique_ptr<IndexFile> open(const std::filesystem::path& path, bool writable,
+                                           const TrailByteOf& trailByteOf = {});
     // A new, empty stand-alone index with one key, replacing any file there.
     static std::unique_ptr<IndexFile> createSingle(const std::filesystem::path& path,
                                                    const TagInfo& key);

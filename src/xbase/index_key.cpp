@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "expression_values.h"
+#include "number_key.h"
+
 namespace xbase {
 namespace {
 
@@ -63,8 +66,10 @@ KeyBuilder::KeyBuilder(const std::string& expression, const RecordLayout& layout
     : expression_(Expression::compile(expression, layout, codePage)),
       codePage_(&codePage),
       asciiUpper_(upperCasesAsciiPlainly(codePage.upperTable())) {
-    if (expression_.type() == ValueType::Numeric) {
-        throw ExpressionError("A numeric index key is not supported", 1);
+    if (isNumberLike()) {
+        keyLength_ = number_key::kLength;
+        recogniseNumberLike(layout);
+        return;
     }
     std::string blank(static_cast<std::size_t>(layout.recordLength()), ' ');
     RecordView view{blank.data(), 1, nullptr};
@@ -102,6 +107,19 @@ void KeyBuilder::recognise(const RecordLayout& layout) {
             shape_ = Shape::General;
             parts_.clear();
         }
+    }
+}
+
+void KeyBuilder::recogniseNumberLike(const RecordLayout& layout) {
+    const auto i = layout.find(normalised(expression_.text()));
+    if (!i) return;
+    const Field& f = layout[*i];
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float) {
+        shape_ = Shape::NumericField;
+        parts_ = {{&f, false}};
+    } else if (f.type == FieldType::Date) {
+        shape_ = Shape::DateField;
+        parts_ = {{&f, false}};
     }
 }
 
@@ -209,12 +227,56 @@ void KeyBuilder::build(const RecordView& record, char* out) const {
                         static_cast<std::size_t>(a.field->width - used));
             return;
         }
+        case Shape::NumericField: {
+            const Field& f = *parts_[0].field;
+            number_key::fromNumber(
+                expr::parseFieldNumber(std::string_view(data + f.offset, std::size_t(f.width))),
+                out);
+            return;
+        }
+        case Shape::DateField: {
+            const Field& f = *parts_[0].field;
+            number_key::fromDay(
+                expr::dayFromText(std::string_view(data + f.offset, std::size_t(f.width))), out);
+            return;
+        }
         case Shape::General:
+            break;
+    }
+    evaluate(record, out);
+}
+
+void KeyBuilder::evaluate(const RecordView& record, char* out) const {
+    switch (expression_.type()) {
+        case ValueType::Numeric:
+            number_key::fromNumber(expression_.evaluateNumber(record), out);
+            return;
+        case ValueType::Date:
+            number_key::fromDay(expression_.evaluateDay(record), out);
+            return;
+        case ValueType::Character:
+        case ValueType::Logical:
             break;
     }
     std::string key = expression_.evaluateKey(record);
     key.resize(static_cast<std::size_t>(keyLength_), ' ');
     std::memcpy(out, key.data(), key.size());
+}
+
+std::optional<std::string> KeyBuilder::keyForText(std::string_view text) const {
+    switch (expression_.type()) {
+        case ValueType::Numeric:
+            return number_key::fromNumberText(text);
+        case ValueType::Date:
+            return number_key::fromDateText(text);
+        case ValueType::Logical:
+            return std::string(text);
+        case ValueType::Character:
+            break;
+    }
+    std::string bytes;
+    if (!codePage_->fromUtf8(text, bytes)) return std::nullopt;
+    return bytes;
 }
 
 std::string KeyBuilder::build(const RecordView& record) const {

@@ -1,10 +1,8 @@
 #include "record_store.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "error.h"
 
@@ -16,16 +14,22 @@ RecordStore::RecordStore(File& file, std::uint32_t headerLength, std::uint32_t r
       headerLength_(headerLength),
       recordLength_(recordLength),
       count_(count),
-      written_(count) {}
+      written_(count),
+      readAhead_(recordLength, kReadAheadBytes, 1),
+      jumps_(recordLength, kJumpWindowBytes, kJumpWindows) {
+    char mark = 0;
+    endMarked_ = file_.readAt(offsetOf(count_ + 1), &mark, 1) == 1 && mark == 0x1A;
+}
 
-void RecordStore::fillCache(std::uint32_t n) {
-    std::uint32_t per = std::max<std::uint32_t>(1, kCacheBytes / recordLength_);
-    std::uint32_t first = ((n - 1) / per) * per + 1;
-    std::uint32_t take = std::min(per, written_ - first + 1);
-    cache_.resize(std::size_t(take) * recordLength_);
-    file_.readExactly(offsetOf(first), cache_.data(), cache_.size());
-    cacheFirst_ = first;
-    cacheCount_ = take;
+std::uint32_t RecordStore::readRecords(std::uint32_t first, std::uint32_t count, char* out) const {
+    const std::size_t got = file_.readAt(offsetOf(first), out, std::size_t(count) * recordLength_);
+    return static_cast<std::uint32_t>(got / recordLength_);
+}
+
+void RecordStore::cutShort(std::uint32_t n) const {
+    throw Error(Error::Kind::Format, "The table " + file_.path().string() +
+                                         " was cut short: record " + std::to_string(n) + " of " +
+                                         std::to_string(count_) + " is no longer in the file");
 }
 
 void RecordStore::read(std::uint32_t n, char* out) {
@@ -35,24 +39,21 @@ void RecordStore::read(std::uint32_t n, char* out) {
                     recordLength_);
         return;
     }
-    const bool cached = n >= cacheFirst_ && n < cacheFirst_ + cacheCount_;
     const bool sequential = n == lastRead_ + 1 || n + 1 == lastRead_;
     lastRead_ = n;
-    if (!cached && !sequential) {
-        // A jump (a seek, a walk through an index): just the record, from a
-        // mapping of the file, so scattered reads cost neither a block each
-        // nor a system call each.
-        const std::uint64_t end = offsetOf(n) + recordLength_;
-        if (end > jumpMapLength_) mapForJumps();
-        if (end <= jumpMapLength_) {
-            std::memcpy(out, jumpMap_ + offsetOf(n), recordLength_);
-        } else {
-            file_.readExactly(offsetOf(n), out, recordLength_);
-        }
-        return;
+    const char* held = readAhead_.find(n);
+    if (!held) held = jumps_.find(n);
+    if (!held) {
+        // Records read in turn come a large window at a time; a jump (a
+        // seek, a walk through an index) reads only the few kilobytes around
+        // its record, kept in case the walk comes back near it.
+        auto reader = [this](std::uint32_t first, std::uint32_t count, char* into) {
+            return readRecords(first, count, into);
+        };
+        held = (sequential ? readAhead_ : jumps_).load(n, written_, reader);
     }
-    if (!cached) fillCache(n);
-    std::memcpy(out, cache_.data() + std::size_t(n - cacheFirst_) * recordLength_, recordLength_);
+    if (!held) cutShort(n);
+    std::memcpy(out, held, recordLength_);
 }
 
 void RecordStore::write(std::uint32_t n, const char* in) {
@@ -70,10 +71,8 @@ void RecordStore::write(std::uint32_t n, const char* in) {
     }
     if (beforeFileWrite_) beforeFileWrite_();
     file_.writeAt(offsetOf(n), in, recordLength_);
-    if (n >= cacheFirst_ && n < cacheFirst_ + cacheCount_) {
-        std::memcpy(cache_.data() + std::size_t(n - cacheFirst_) * recordLength_, in,
-                    recordLength_);
-    }
+    readAhead_.update(n, in);
+    jumps_.update(n, in);
 }
 
 void RecordStore::flush() {
@@ -82,63 +81,41 @@ void RecordStore::flush() {
         file_.writeAt(offsetOf(written_ + 1), pending_.data(), pending_.size());
         written_ = count_;
         pending_.clear();
+        endMarked_ = false;
     }
+    if (endMarked_) return;
     const char eof = 0x1A;
     file_.writeAt(offsetOf(count_ + 1), &eof, 1);
-}
-
-void RecordStore::mapForJumps() {
-    unmapJumps();
-    const std::uint64_t length = offsetOf(written_ + 1);
-    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(), 0);
-    if (map == MAP_FAILED) return;  // reads fall back to the file
-    jumpMap_ = static_cast<const char*>(map);
-    jumpMapLength_ = length;
-}
-
-void RecordStore::unmapJumps() {
-    if (jumpMap_) ::munmap(const_cast<char*>(jumpMap_), jumpMapLength_);
-    jumpMap_ = nullptr;
-    jumpMapLength_ = 0;
-}
-
-RecordStore::~RecordStore() {
-    unmapJumps();
+    endMarked_ = true;
 }
 
 void RecordStore::clear() {
-    unmapJumps();  // before the file shrinks under the mapping
     pending_.clear();
     count_ = written_ = 0;
-    cacheFirst_ = cacheCount_ = 0;
+    readAhead_.clear();
+    jumps_.clear();
     file_.truncate(headerLength_);
+    endMarked_ = false;
     flush();
 }
 
-void RecordStore::scan(const std::function<bool(const char*, std::uint32_t)>& fn) const {
-    // Mapped a window at a time, so a scan of a large table keeps a bounded
-    // number of its pages resident.
-    constexpr std::uint64_t kWindowBytes = 32u << 20;
-    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+void RecordStore::scan(const std::function<bool(const char*, std::uint32_t)>& fn) {
+    // The buffer is kept for the next scan; one started from inside fn
+    // finds it taken and uses one of its own.
+    std::vector<char> buffer = std::move(scanBuffer_);
+    struct GiveBack {
+        std::vector<char>& buffer;
+        std::vector<char>& keeper;
+        ~GiveBack() { keeper = std::move(buffer); }
+    } giveBack{buffer, scanBuffer_};
     const std::uint32_t perWindow =
-        static_cast<std::uint32_t>(std::max<std::uint64_t>(1, kWindowBytes / recordLength_));
+        static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBytes / recordLength_));
+    buffer.resize(std::size_t(perWindow) * recordLength_);
     for (std::uint32_t first = 1; first <= written_;) {
         const std::uint32_t count = std::min(perWindow, written_ - first + 1);
-        const std::uint64_t begin = offsetOf(first);
-        const std::uint64_t mapStart = begin / page * page;
-        const std::uint64_t length = begin - mapStart + std::uint64_t(count) * recordLength_;
-        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file_.descriptor(),
-                           static_cast<off_t>(mapStart));
-        if (map == MAP_FAILED) {
-            throw Error(Error::Kind::Io, "Cannot map " + file_.path().string() + " for reading");
-        }
-        struct Unmap {
-            void* p;
-            std::uint64_t n;
-            ~Unmap() { ::munmap(p, n); }
-        } unmap{map, length};
-        ::madvise(map, length, MADV_SEQUENTIAL);
-        const char* p = static_cast<const char*>(map) + (begin - mapStart);
+        const std::uint32_t got = readRecords(first, count, buffer.data());
+        if (got < count) cutShort(first + got);
+        const char* p = buffer.data();
         for (std::uint32_t n = first; n < first + count; ++n, p += recordLength_) {
             if (!fn(p, n)) return;
         }

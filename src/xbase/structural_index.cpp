@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "error.h"
@@ -37,8 +38,12 @@ StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout&
     index.path_ = pathFor(table);
     std::error_code ec;
     if (!fs::exists(index.path_, ec)) return index;
+    std::string textKeyed;
     try {
-        index.file_ = IndexFile::open(index.path_, writable);
+        auto trailByteOf = [&](const TagInfo& tag) {
+            return KeyBuilder(tag.expression, layout, codePage).trailByte();
+        };
+        index.file_ = IndexFile::open(index.path_, writable, trailByteOf);
         for (std::size_t i = 0; i < index.file_->tagCount(); ++i) {
             const TagInfo& tag = index.file_->tag(i);
             index.definitions_.push_back(tag);
@@ -49,6 +54,7 @@ StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout&
                             "The key length of tag " + tag.name + " does not match its expression");
             }
         }
+        textKeyed = index.textKeyedTag();
     } catch (const std::exception& e) {
         index.file_.reset();
         index.keys_.clear();
@@ -57,7 +63,9 @@ StructuralIndex StructuralIndex::open(const fs::path& table, const RecordLayout&
         index.problem_ = e.what();
         return index;
     }
-    if (std::string why = index.whyStale(table, state); !why.empty()) {
+    std::string why = index.whyStale(table, state);
+    if (why.empty() && !textKeyed.empty()) why = "holds the keys of tag " + textKeyed + " as text";
+    if (!why.empty()) {
         index.file_.reset();
         index.keys_.clear();
         index.state_ = State::Stale;
@@ -164,6 +172,26 @@ std::string StructuralIndex::whyStale(const fs::path& table, const TableState& s
     const auto tableTime = fs::last_write_time(table, ec);
     const auto indexTime = fs::last_write_time(path_, ec);
     if (!ec && tableTime > indexTime + kStaleTolerance) return "is older than its table";
+    return {};
+}
+
+// Tags on dates were once keyed as "yyyymmdd" text, as long as the binary
+// keys are: such a tag walks in no sensible order until it is built again.
+// Its first key is digits, or the blanks of an empty date, which the page
+// left off as trailing bytes and which now read back as zero bytes. No
+// binary key of a date, or of a number of any likely size, looks like that.
+std::string StructuralIndex::textKeyedTag() {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (!keys_[i].isNumberLike()) continue;
+        TagCursor cursor = file_->cursor(i);
+        if (!cursor.first()) continue;
+        const std::string_view key = cursor.key();
+        const bool digits =
+            std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool blank =
+            std::all_of(key.begin(), key.end(), [](char c) { return c == ' ' || c == '\0'; });
+        if (digits || blank) return file_->tag(i).name;
+    }
     return {};
 }
 

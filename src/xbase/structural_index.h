@@ -77,6 +77,8 @@ private:
     // Why the index cannot be trusted for this state of the table; empty
     // when it can.
     std::string whyStale(const std::filesystem::path& table, const TableState& state) const;
+    // Names a numeric or date tag whose keys are text; empty when none is.
+    std::string textKeyedTag();
     void removeEntry(std::size_t tag, const std::string& key, std::uint32_t recNo,
                      const RecordScan& records);
     void insertEntry(std::size_t tag, const std::string& key, std::uint32_t recNo);

@@ -209,7 +209,9 @@ public:
     void closeIndexes();
 
     // Looks a key up in the current order: UTF-8 text for character keys,
-    // "T"/"F" for logical ones. With Exact off a key matches every tag key
+    // "T"/"F" for logical ones, the text of a number ("12.5", "-3") for
+    // numeric ones and "yyyymmdd" (blank for the empty date) for dates; text
+    // that cannot be such a key finds nothing. With Exact off a key matches every tag key
     // that starts with it; with Exact on it must match the whole key. On a
     // miss, SoftSeek on lands on the key that follows in the order (the next
     // greater one, the next smaller in a descending order), off leaves the
@@ -218,9 +220,9 @@ public:
     bool found() const;
     void setSoftSeek(bool on);
     bool softSeek() const;
-    // Limits the current order to keys from `low` to `high` (each compared
-    // over its own length; empty leaves that end open). Cleared when the
-    // order changes.
+    // Limits the current order to keys from `low` to `high`, given as for
+    // seek() (each compared over its own length; empty leaves that end
+    // open). Cleared when the order changes.
     void setScope(std::string_view low, std::string_view high);
     void clearScope();
 

@@ -274,14 +274,12 @@ bool Table::seek(std::string_view key) {
     d_->found = false;
     d_->index.applyDeferred();
     if (!d_->walker) throw Error(Error::Kind::State, "Seek needs an index order");
-    std::string bytes;
-    if (d_->orderKey().isLogical()) {
-        bytes = std::string(key);
-    } else if (!d_->codePage->fromUtf8(key, bytes)) {
-        d_->landOn(0);  // a key the code page cannot hold is in no tag
+    const std::optional<std::string> bytes = d_->orderKey().keyForText(key);
+    if (!bytes) {
+        d_->landOn(0);  // text that cannot be a key of this order is in no tag
         return false;
     }
-    const auto result = d_->walker->seek(bytes, d_->settings.exact, d_->softSeek,
+    const auto result = d_->walker->seek(*bytes, d_->settings.exact, d_->softSeek,
                                          [this](std::uint32_t n) { return d_->acceptRecord(n); });
     d_->landOn(result.recNo);
     d_->found = result.found;
@@ -304,12 +302,17 @@ void Table::setScope(std::string_view low, std::string_view high) {
     d_->requireOpen();
     if (!d_->walker) throw Error(Error::Kind::State, "A scope needs an index order");
     d_->index.applyDeferred();
-    std::string lowBytes, highBytes;
-    if (!d_->codePage->fromUtf8(low, lowBytes) || !d_->codePage->fromUtf8(high, highBytes)) {
-        throw Error(Error::Kind::Encoding,
-                    "A scope limit holds a character the table cannot store");
-    }
-    d_->walker->setScope(lowBytes, highBytes);
+    // An empty limit leaves its end open.
+    auto limit = [this](std::string_view text) {
+        if (text.empty()) return std::string();
+        std::optional<std::string> bytes = d_->orderKey().keyForText(text);
+        if (!bytes) {
+            throw Error(Error::Kind::Encoding, "The scope limit \"" + std::string(text) +
+                                                   "\" cannot be a key of this order");
+        }
+        return std::move(*bytes);
+    };
+    d_->walker->setScope(limit(low), limit(high));
 }
 
 void Table::clearScope() {
@@ -321,7 +324,7 @@ void Table::createSingleIndex(const fs::path& path, std::string_view expression)
     d_->commit();
     if (d_->single.file) closeSingleIndex();
     KeyBuilder key(std::string(expression), d_->layout, *d_->codePage);
-    TagInfo info{"", key.expression(), key.keyLength(), ' '};
+    TagInfo info{"", key.expression(), key.keyLength(), key.trailByte()};
     auto file = IndexFile::createSingle(path, info);
     const int before = d_->order;
     d_->single.file = std::move(file);

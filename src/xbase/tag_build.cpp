@@ -210,7 +210,7 @@ std::vector<TagJob> prepare(const Table& table, const std::vector<TagDefinition>
             throw ExpressionError("The FOR expression is too long for an index",
                                   510 - tag.expression.size());
         }
-        TagInfo info{tagDirectoryKey(tag.name), tag.expression, keys.keyLength(), ' '};
+        TagInfo info{tagDirectoryKey(tag.name), tag.expression, keys.keyLength(), keys.trailByte()};
         while (!info.name.empty() && info.name.back() == ' ') info.name.pop_back();
         info.forExpression = tag.forExpression;
         info.unique = tag.unique;

@@ -15,11 +15,14 @@ namespace indexdump {
 
 using Entries = std::vector<std::pair<std::string, std::uint32_t>>;
 
-// Each entry's key as the reader prints it and its record number.
-inline Entries dumpTag(const std::filesystem::path& cdx, const std::string& tag) {
+// Each entry's key as the reader prints it and its record number. The
+// reader is told how to decode keys: "char", or "num" for numeric and date
+// keys (a date prints as its Julian day number).
+inline Entries dumpTag(const std::filesystem::path& cdx, const std::string& tag,
+                       const std::string& type = "char") {
     // A damaged tree can send the reader round in circles: give it a limit.
     const std::string command =
-        "timeout 120 index_dump --type=char '" + cdx.string() + "' " + tag + " 2>&1";
+        "timeout 120 index_dump --type=" + type + " '" + cdx.string() + "' " + tag + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) ADD_FAILURE() << "cannot run index_dump";
     Entries out;

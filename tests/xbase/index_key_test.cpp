@@ -83,10 +83,10 @@ TEST(KeyBuilder, KeyLengthsFollowTheFields) {
                                                             {"UPPER(STATE-ZIP)", 30},
                                                             {"DELETED()", 1},
                                                             {"!ISDEL", 1},
-                                                            {"UPPER(MIDDLE)", 1}};
+                                                            {"UPPER(MIDDLE)", 1},
+                                                            {"LEN(LNAME)", 8}};
     for (const auto& [text, length] : cases) {
         EXPECT_EQ(KeyBuilder(text, layout, cp).keyLength(), length) << text;
     }
-    EXPECT_THROW(KeyBuilder("LEN(LNAME)", layout, cp), ExpressionError);
     EXPECT_THROW(KeyBuilder("UPPER(NOSUCH)", layout, cp), ExpressionError);
 }

@@ -215,10 +215,10 @@ TEST_F(TagBuild, BadDefinitionsLeaveTheExistingFileAlone) {
         bool expression;  // ExpressionError, else a plain Error
     };
     const std::vector<Case> cases = {
-        {{"BAD", "UPPER(NOSUCH)"}, true}, {{"BAD", "UPPER(LNAME"}, true},
-        {{"BAD", "LEN(LNAME)"}, true},  // numeric keys are not supported
-        {{"", "LNAME"}, false},           {{"ELEVENCHARS", "LNAME"}, false},
-        {{"NO SPACE", "LNAME"}, false},   {{"city", "LNAME"}, false},  // the same name as CITY
+        {{"BAD", "UPPER(NOSUCH)"}, true},  {{"BAD", "UPPER(LNAME"}, true},
+        {{"BAD", "LNAME+1"}, true},        {{"", "LNAME"}, false},
+        {{"ELEVENCHARS", "LNAME"}, false}, {{"NO SPACE", "LNAME"}, false},
+        {{"city", "LNAME"}, false},  // the same name as CITY
     };
     for (const Case& c : cases) {
         std::vector<TagDefinition> tags = kTags;
