@@ -42,6 +42,7 @@ void RecordStore::read(std::uint32_t n, char* out) {
     const bool sequential = n == lastRead_ + 1 || n + 1 == lastRead_;
     lastRead_ = n;
     const char* held = readAhead_.find(n);
+    if (!held && !sequential && readMapped(n, out)) return;
     if (!held) held = jumps_.find(n);
     if (!held) {
         // Records read in turn come a large window at a time; a jump (a
@@ -54,6 +55,15 @@ void RecordStore::read(std::uint32_t n, char* out) {
     }
     if (!held) cutShort(n);
     std::memcpy(out, held, recordLength_);
+}
+
+bool RecordStore::readMapped(std::uint32_t n, char* out) {
+    const std::uint64_t end = offsetOf(n) + recordLength_;
+    if (end > jumpMap_.length() && !jumpMap_.map(file_.descriptor(), offsetOf(written_ + 1))) {
+        return false;
+    }
+    if (!jumpMap_.copy(offsetOf(n), out, recordLength_)) cutShort(n);
+    return true;
 }
 
 void RecordStore::write(std::uint32_t n, const char* in) {
@@ -90,6 +100,7 @@ void RecordStore::flush() {
 }
 
 void RecordStore::clear() {
+    jumpMap_.unmap();  // before the file shrinks under it
     pending_.clear();
     count_ = written_ = 0;
     readAhead_.clear();

@@ -5,17 +5,18 @@
 #include <vector>
 
 #include "file_io.h"
+#include "guarded_map.h"
 #include "record_cache.h"
 #include "record_view.h"
 
 namespace xbase {
 
-// The records of a DBF file as fixed-size slots after the header. Reads are
-// positioned reads into buffers of our own (never a mapping of the file, so
-// a file that another program cuts short gives an Error, not a crash): a
-// read-ahead window for records read in turn, a cache of small windows for
-// jumps. Records appended at the end are gathered in memory and written in
-// large pieces by flush().
+// The records of a DBF file as fixed-size slots after the header. Records
+// read in turn come through a read-ahead window, a jump (a seek, a walk
+// through an index) through a guarded mapping of the file, or a cache of
+// small windows where the file cannot be mapped. A file that another
+// program cuts short gives an Error, never a crash. Records appended at the
+// end are gathered in memory and written in large pieces by flush().
 class RecordStore {
 public:
     RecordStore(const RecordStore&) = delete;
@@ -53,6 +54,9 @@ private:
     // records the file held.
     std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
     [[noreturn]] void cutShort(std::uint32_t n) const;
+    // Reads a record through the mapping, made or grown as needed; false
+    // when the file cannot be mapped.
+    bool readMapped(std::uint32_t n, char* out);
 
     static constexpr std::size_t kReadAheadBytes = 64 * 1024;
     static constexpr std::size_t kJumpWindowBytes = 4 * 1024;
@@ -73,6 +77,7 @@ private:
     bool endMarked_ = false;
     std::uint32_t lastRead_ = 0;  // to tell a sequential read from a jump
     RecordCache readAhead_;
+    GuardedMap jumpMap_;  // records 1..written_ at the time it was made
     RecordCache jumps_;
     std::vector<char> scanBuffer_;  // kept between scans
 };
