@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "xbase/expression.h"
+#include "xbase/index_key.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -53,9 +54,8 @@ private:
             const int order = table_.order();
             const std::vector<xbase::TagInfo> tags = table_.tags();
             if (order < 1 || order > static_cast<int>(tags.size())) return false;
-            tag_ = tags[static_cast<std::size_t>(order - 1)];
-            key_.emplace(xbase::Expression::compile(tag_.expression, table_.layout(),
-                                                    table_.codePage()));
+            key_.emplace(tags[static_cast<std::size_t>(order - 1)].expression, table_.layout(),
+                         table_.codePage());
             table_.go(recNo_);
             if (table_.eof() || !passes(table_.view())) return false;
             wanted_ = keyOf(table_.view());
@@ -64,12 +64,8 @@ private:
             return false;  // walking will do
         }
     }
-    // Keys as the tag holds them: cut or padded to the key length.
-    std::string keyOf(const xbase::RecordView& record) const {
-        std::string bytes = key_->evaluateKey(record);
-        bytes.resize(static_cast<std::size_t>(tag_.keyLength), tag_.trailByte);
-        return bytes;
-    }
+    // Keys as the tag holds them (numbers and dates as their sortable bytes).
+    std::string keyOf(const xbase::RecordView& record) const { return key_->build(record); }
     bool passes(const xbase::RecordView& record) const {
         if (!table_.showDeleted() && record.data[0] == '*') return false;
         return !query_ || query_->evaluateLogical(record, settings_);
@@ -77,8 +73,8 @@ private:
 
     xbase::Table& table_;
     std::uint32_t recNo_;
-    xbase::TagInfo tag_;
-    std::optional<xbase::Expression> key_, query_;
+    std::optional<xbase::KeyBuilder> key_;
+    std::optional<xbase::Expression> query_;
     xbase::EvalSettings settings_{};
     std::string wanted_;
     std::uint32_t next_ = 1;
