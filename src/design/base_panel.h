@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "design/selection.h"
+#include "design/surface_geometry.h"
+#include "layout/layout_host.h"
+
+namespace vm {
+
+class TGGraphicControl;
+
+// The outline a surface draws and clips its pictures to.
+enum class TLabelShapeType { lsRectangle, lsRoundRect, lsEllipse };
+enum class TGridSize { gs4x4, gs8x8 };
+
+// The design surface: the white panel a label, an envelope or a report band
+// is drawn on, at true size times the zoom. It owns its layout objects (model
+// objects it paints, not widgets), and lets the user place them with a tool,
+// select them by click, Shift-click or a rubber band, move and size them
+// with the mouse (the resize zones of the selection frame) or the arrow
+// keys, on a grid if wanted. The arithmetic lives in surface_geometry.h and
+// selection.h; this class only feeds it the mouse and keys and paints.
+class TGBasePanel : public QWidget, public LayoutHost {
+    Q_OBJECT
+public:
+    explicit TGBasePanel(QWidget* parent = nullptr);
+    ~TGBasePanel() override;
+
+    // -- Properties -----------------------------------------------------------
+    bool pointing() const { return pointing_; }
+    void setPointing(bool on);
+    bool drawOutline() const { return drawOutline_; }
+    void setDrawOutline(bool on);
+    TLabelShapeType shape() const { return shape_; }
+    void setShape(TLabelShapeType shape);
+    TGridSize gridSize() const { return gridSize_; }
+    void setGridSize(TGridSize size);
+    bool showGrid() const { return showGrid_; }
+    void setShowGrid(bool on);
+    bool snapToGrid() const { return snapToGrid_; }
+    void setSnapToGrid(bool on);
+    double zoom() const { return zoom_; }
+    // Scales the surface and every object; a factor of 0 counts as 1.
+    void setZoom(double zoom);
+
+    // -- Objects ----------------------------------------------------------------
+    // In drawing order, the last on top.
+    std::vector<TGGraphicControl*> objects() const;
+    // Takes the object onto the surface within `rect` (at least 10 by 15),
+    // under a name no other object has.
+    TGGraphicControl* addObject(std::unique_ptr<TGGraphicControl> object, const QRect& rect);
+    // Frees the object (it leaves the selection first).
+    void removeObject(TGGraphicControl* object);
+    void clearAll();
+    // The topmost object under a point, if any.
+    TGGraphicControl* objectAt(QPoint point) const;
+    const design::Selection& selection() const { return selection_; }
+    design::Selection& selection() { return selection_; }
+
+    // -- LayoutHost ---------------------------------------------------------------
+    QSize surfaceSize() const override { return size(); }
+    bool isSelected(const TGGraphicControl& object) const override;
+    int selectionCount() const override { return static_cast<int>(selection_.count()); }
+    void deselect(TGGraphicControl& object) override;
+    void layoutChanged(TGGraphicControl&) override { emit labelChanged(); }
+    void repaint(TGGraphicControl&) override { update(); }
+
+signals:
+    // Every change of the layout.
+    void labelChanged();
+    // A rectangle was dragged in placing mode and an object placed in it.
+    void droppedObject(const QRect& rect);
+
+protected:
+    // Creates an object of the current kind in the rectangle (the kind's
+    // surface decides which).
+    virtual void placeObject(const QRect& rect);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    struct Drag {
+        QPoint start;
+        QRect frame;  // the selection frame when it began
+        design::ResizeZone zone = design::ResizeZone::Move;
+        QRect to;     // where the frame would go now
+    };
+    design::Grid grid() const;
+    // Moves and sizes the selected objects as the frame went from one
+    // rectangle to the other.
+    void applyFrame(const QRect& from, const QRect& to);
+    bool nameInUse(const QString& name) const;
+
+    std::vector<std::unique_ptr<TGGraphicControl>> objects_;
+    design::Selection selection_;
+    bool pointing_ = true;
+    bool drawOutline_ = false;
+    TLabelShapeType shape_ = TLabelShapeType::lsRoundRect;
+    TGridSize gridSize_ = TGridSize::gs4x4;
+    bool showGrid_ = false;
+    bool snapToGrid_ = false;
+    double zoom_ = 1.0;
+    std::optional<Drag> drag_;
+    std::optional<QRect> band_;  // from the band's start to the mouse
+    QPoint bandStart_;
+    std::optional<QRect> keyed_;  // the arrow keys' outline of the selection
+    QElapsedTimer pressed_;
+};
+
+}  // namespace vm
