@@ -8,10 +8,15 @@
 
 #include "layout/graphic_control.h"
 #include "layout/object_filer.h"
+#include "layout/object_registry.h"
 
 namespace vm {
 
-TGBasePanel::TGBasePanel(QWidget* parent) : QWidget(parent) {
+TGBasePanel::TGBasePanel(QWidget* parent) : TGBasePanel(layoutObjectRegistry(), parent) {}
+
+TGBasePanel::TGBasePanel(const ObjectRegistry& registry, QWidget* parent)
+    : QWidget(parent), filer_(registry), clipboard_(filer_) {
+    clock_.start();
     setObjectName(QStringLiteral("TGBasePanel"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

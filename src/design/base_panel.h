@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "design/selection.h"
+#include "design/surface_clipboard.h"
 #include "design/surface_geometry.h"
 #include "layout/layout_host.h"
+#include "layout/object_filer.h"
 
 namespace vm {
 
+class ObjectMenu;
+class ObjectRegistry;
 class TGGraphicControl;
 
 // The outline a surface draws and clips its pictures to.
@@ -29,7 +33,10 @@ enum class TGridSize { gs4x4, gs8x8 };
 class TGBasePanel : public QWidget, public LayoutHost {
     Q_OBJECT
 public:
+    // `registry` holds the classes the surface reads from a clipboard or a
+    // layout file (every layout class unless a kind of surface says less).
     explicit TGBasePanel(QWidget* parent = nullptr);
+    TGBasePanel(const ObjectRegistry& registry, QWidget* parent);
     ~TGBasePanel() override;
 
     // -- Properties -----------------------------------------------------------
@@ -63,6 +70,27 @@ public:
     const design::Selection& selection() const { return selection_; }
     design::Selection& selection() { return selection_; }
 
+    // -- Commands (the surface menu, the keys, the objects' own menus) ----------
+    void bringSelectionToFront();
+    // Sends the selected objects to the bottom and clears the selection.
+    void sendSelectionToBack();
+    FilerOutcome copySelection();
+    // Removes the objects only once they are on the clipboard.
+    FilerOutcome cutSelection();
+    // The clipboard's objects, added and selected; a second paste within a
+    // second of the last does nothing.
+    FilerOutcome paste();
+    bool canPaste() const;
+    void deleteSelection();
+    void alignSelection(design::Alignment alignment);
+    void centreSelection(Qt::Orientation direction);
+    void lockAll(bool locked);
+    void markAllSelectable(bool selectable);
+    void selectAll();
+    // The menu of the empty surface (or of several selected objects), its
+    // entries enabled as things stand.
+    std::unique_ptr<ObjectMenu> surfaceMenu();
+
     // -- LayoutHost ---------------------------------------------------------------
     QSize surfaceSize() const override { return size(); }
     bool isSelected(const TGGraphicControl& object) const override;
@@ -70,6 +98,14 @@ public:
     void deselect(TGGraphicControl& object) override;
     void layoutChanged(TGGraphicControl&) override { emit labelChanged(); }
     void repaint(TGGraphicControl&) override { update(); }
+    // An object's own menu works on the selection when the object is in it,
+    // else on that object alone.
+    void bringToFront(TGGraphicControl& object) override;
+    void sendToBack(TGGraphicControl& object) override;
+    void cut(TGGraphicControl& object) override;
+    void copy(TGGraphicControl& object) override;
+    void remove(TGGraphicControl& object) override;
+    void clone(TGGraphicControl& object) override;
 
 signals:
     // Every change of the layout.
@@ -101,9 +137,18 @@ private:
     // rectangle to the other.
     void applyFrame(const QRect& from, const QRect& to);
     bool nameInUse(const QString& name) const;
+    // Runs `command` on the selection, or on `object` alone when it is not
+    // selected.
+    void onSelectionOr(TGGraphicControl& object, const std::function<void()>& command);
+    void restack(bool toFront);
+    void applyPlaced(const std::vector<design::Placed>& placed);
+    void keepSizeAtZoom(TGGraphicControl& object) const;
 
     std::vector<std::unique_ptr<TGGraphicControl>> objects_;
     design::Selection selection_;
+    TGLabelObjectFiler filer_;
+    design::SurfaceClipboard clipboard_;
+    QElapsedTimer clock_;  // for telling a key bounce from a second paste
     bool pointing_ = true;
     bool drawOutline_ = false;
     TLabelShapeType shape_ = TLabelShapeType::lsRoundRect;

@@ -91,9 +91,15 @@ void TGBasePanel::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up: arrow = design::ArrowKey::Up; break;
         case Qt::Key_Right: arrow = design::ArrowKey::Right; break;
         case Qt::Key_Down: arrow = design::ArrowKey::Down; break;
-        case Qt::Key_Delete:
-            // From the last selected to the first.
-            while (!selection_.empty()) removeObject(selection_.at(selection_.count() - 1));
+        case Qt::Key_Delete: return deleteSelection();
+        case Qt::Key_C:
+            if (event->modifiers() & Qt::ControlModifier) copySelection();
+            return;
+        case Qt::Key_X:
+            if (event->modifiers() & Qt::ControlModifier) cutSelection();
+            return;
+        case Qt::Key_V:
+            if (event->modifiers() & Qt::ControlModifier) paste();
             return;
         default: return QWidget::keyPressEvent(event);
     }

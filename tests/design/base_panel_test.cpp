@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "layout/object_menu.h"
 #include "layout/shapes.h"
 
 using namespace vm;
@@ -148,4 +151,68 @@ TEST_F(BasePanelTest, ZoomingThereAndBackKeepsTheBounds) {
         EXPECT_LE(std::abs(now.width() - before[i].width()), 1);
     }
     EXPECT_EQ(QSize(300, 200), panel_.size());
+}
+
+TEST_F(BasePanelTest, SurfaceMenuOffersWhatCanBeDone) {
+    const QStringList expected = {
+        "Bring To Front", "Send To Back", "-", "Cut", "Copy", "Paste", "-", "Delete", "-",
+        "Align Left", "Align Right", "Align Tops", "Align Bottoms", "-", "Center Vertically",
+        "Center Horizontally", "-", "Lock All", "Unlock All", "-", "Mark All Selectable",
+        "Mark All Unselectable", "Select All", "-", "Font"};
+    QGuiApplication::clipboard()->setText(QStringLiteral("not ours"));
+    std::unique_ptr<ObjectMenu> menu = panel_.surfaceMenu();
+    EXPECT_EQ(expected, menu->captions());
+    EXPECT_FALSE(menu->find(QStringLiteral("Cut"))->isEnabled());
+    EXPECT_FALSE(menu->find(QStringLiteral("Paste"))->isEnabled());
+    EXPECT_TRUE(menu->find(QStringLiteral("Lock All"))->isEnabled());
+
+    click({30, 25});
+    menu = panel_.surfaceMenu();
+    EXPECT_TRUE(menu->find(QStringLiteral("Align Left"))->isEnabled());
+    menu->find(QStringLiteral("Copy"))->trigger();
+    EXPECT_TRUE(panel_.surfaceMenu()->find(QStringLiteral("Paste"))->isEnabled());
+
+    TGBasePanel empty;
+    EXPECT_FALSE(empty.surfaceMenu()->find(QStringLiteral("Lock All"))->isEnabled());
+}
+
+TEST_F(BasePanelTest, CopyPasteCutAndStackingWorkOnTheSelection) {
+    click({30, 25});
+    QTest::keyClick(&panel_, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&panel_, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(4u, panel_.objects().size());
+    TGGraphicControl* pasted = panel_.objects().back();
+    EXPECT_EQ(QRect(35, 35, 40, 20), pasted->bounds());
+    EXPECT_TRUE(panel_.selection().contains(pasted));
+    EXPECT_EQ(1u, panel_.selection().count());
+
+    // Cut: on the clipboard, then gone.
+    QTest::keyClick(&panel_, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(3u, panel_.objects().size());
+    EXPECT_TRUE(panel_.canPaste());
+
+    click({30, 25});
+    panel_.sendSelectionToBack();
+    EXPECT_EQ(a_, panel_.objects().front());
+    EXPECT_TRUE(panel_.selection().empty());
+    // An object's own menu: an object outside the selection alone.
+    click({110, 70});
+    panel_.remove(*a_);
+    EXPECT_EQ(2u, panel_.objects().size());
+    EXPECT_TRUE(panel_.selection().contains(b_));
+}
+
+TEST_F(BasePanelTest, LockedObjectsStayAndAlignMovesTheOthers) {
+    panel_.lockAll(true);
+    click({30, 25});
+    drag({30, 25}, {80, 80});
+    EXPECT_EQ(QRect(20, 20, 40, 20), a_->bounds());
+    panel_.lockAll(false);
+    click({110, 70}, Qt::ShiftModifier);
+    panel_.alignSelection(design::Alignment::Left);
+    EXPECT_EQ(20, b_->left());
+    panel_.markAllSelectable(false);
+    EXPECT_TRUE(panel_.selection().empty());
+    panel_.selectAll();
+    EXPECT_TRUE(panel_.selection().empty());
 }
