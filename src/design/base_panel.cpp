@@ -89,6 +89,7 @@ bool TGBasePanel::nameInUse(const QString& name) const {
 TGGraphicControl* TGBasePanel::addObject(std::unique_ptr<TGGraphicControl> object,
                                          const QRect& rect) {
     object->setHost(this);
+    if (!object->objectMenu()) object->buildObjectMenu();
     object->setName(firstFreeComponentName([this](const QString& name) { return nameInUse(name); }));
     object->setScale(zoom_);
     object->setBounds(design::addedBounds(rect));

@@ -17,6 +17,7 @@ namespace vm {
 
 class ObjectMenu;
 class ObjectRegistry;
+class PrintJob;
 class TGGraphicControl;
 
 // The outline a surface draws and clips its pictures to.
@@ -91,8 +92,26 @@ public:
     // entries enabled as things stand.
     std::unique_ptr<ObjectMenu> surfaceMenu();
 
+    // -- The layout as a whole ------------------------------------------------------
+    // After the surface shrank: objects beyond its edges are pulled back in.
+    void clampObjects();
+    // Drops objects left off the surface or empty (before saving).
+    void removeStrayObjects();
+    // Saves at zoom 1.0 (and returns to the zoom after), stray objects dropped.
+    FilerOutcome saveToFile(const QString& path);
+    // Replaces the objects with the file's; a file that cannot be read leaves
+    // the surface as it was. The data is refreshed and the zoom applied.
+    FilerOutcome loadFromFile(const QString& path);
+    // Prints every object, the layout's origin at (x, y) inches on the page.
+    void printAll(PrintJob& job, double x, double y);
+    // Data objects take the current record's values (nothing on a surface
+    // without data).
+    void refreshData() override;
+
     // -- LayoutHost ---------------------------------------------------------------
     QSize surfaceSize() const override { return size(); }
+    bool printing() const override { return printing_; }
+    void setPrinting(bool on) { printing_ = on; }
     bool isSelected(const TGGraphicControl& object) const override;
     int selectionCount() const override { return static_cast<int>(selection_.count()); }
     void deselect(TGGraphicControl& object) override;
@@ -150,6 +169,7 @@ private:
     design::SurfaceClipboard clipboard_;
     QElapsedTimer clock_;  // for telling a key bounce from a second paste
     bool pointing_ = true;
+    bool printing_ = false;
     bool drawOutline_ = false;
     TLabelShapeType shape_ = TLabelShapeType::lsRoundRect;
     TGridSize gridSize_ = TGridSize::gs4x4;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "design/base_panel.h"
+
+namespace vm {
+
+class RecordSource;
+
+// A surface whose data objects show the current record's values, or the
+// field names in brackets.
+class TGDataPanel : public TGBasePanel {
+    Q_OBJECT
+public:
+    using TGBasePanel::TGBasePanel;
+
+    bool displayDataValuesSetting() const { return displayDataValues_; }
+    // Refreshes the data objects.
+    void setDisplayDataValues(bool on);
+    void setRecords(const RecordSource* records);
+
+    bool displayDataValues() const override { return displayDataValues_; }
+    const RecordSource* records() const override { return records_; }
+
+private:
+    bool displayDataValues_ = true;
+    const RecordSource* records_ = nullptr;
+};
+
+// The object kind the next rectangle dragged on a label surface creates.
+enum class TLPanelState {
+    psPointing,
+    psLabel,
+    psCounterLabel,
+    psSymbolLabel,
+    psDataLabel,
+    psMultiLineLabel,
+    psMultiLineDataLabel,
+    psAddressLabel,
+    psRectangle,
+    psEllipse,
+    psRoundRectangle,
+    psLine,
+    psImage,
+    psPostNetBarCode,
+};
+
+// The label surface: the eleven kinds of object a label holds, placed with
+// the tool the panel state names.
+class TGLabelPanel : public TGDataPanel {
+    Q_OBJECT
+public:
+    explicit TGLabelPanel(QWidget* parent = nullptr);
+
+    TLPanelState panelState() const { return state_; }
+    // Any tool puts the surface into placing mode; psPointing back into
+    // selection mode.
+    void setPanelState(TLPanelState state);
+    // The font new text objects take.
+    void setDefaultFont(const LayoutFont& font) { font_ = font; }
+
+protected:
+    void placeObject(const QRect& rect) override;
+
+private:
+    TLPanelState state_ = TLPanelState::psPointing;
+    LayoutFont font_;
+};
+
+// The classes a label layout may hold.
+const ObjectRegistry& labelObjectRegistry();
+
+}  // namespace vm
