@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -92,6 +93,9 @@ public:
     // entries enabled as things stand.
     std::unique_ptr<ObjectMenu> surfaceMenu();
 
+    // The pop-up menu open now (the surface's or an object's), if any.
+    QMenu* openMenu() const { return openMenu_; }
+
     // -- The layout as a whole ------------------------------------------------------
     // After the surface shrank: objects beyond its edges are pulled back in.
     void clampObjects();
@@ -131,6 +135,7 @@ signals:
     void labelChanged();
     // A rectangle was dragged in placing mode and an object placed in it.
     void droppedObject(const QRect& rect);
+    void objectDoubleClicked(vm::TGGraphicControl* object);
 
 protected:
     // Creates an object of the current kind in the rectangle (the kind's
@@ -143,6 +148,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct Drag {
@@ -162,6 +168,8 @@ private:
     void restack(bool toFront);
     void applyPlaced(const std::vector<design::Placed>& placed);
     void keepSizeAtZoom(TGGraphicControl& object) const;
+    // Opens the object's menu, or the surface's (`object` null), at `at`.
+    void popUpMenu(TGGraphicControl* object, QPoint at);
 
     std::vector<std::unique_ptr<TGGraphicControl>> objects_;
     design::Selection selection_;
@@ -181,6 +189,8 @@ private:
     QPoint bandStart_;
     std::optional<QRect> keyed_;  // the arrow keys' outline of the selection
     QElapsedTimer pressed_;
+    QMenu* openMenu_ = nullptr;
+    std::unique_ptr<ObjectMenu> surfaceMenu_;  // the entries of an open surface menu
 };
 
 }  // namespace vm

@@ -1,10 +1,12 @@
 // The surface's mouse and keys: selecting, the rubber band, placing a new
 // object, dragging the selection frame, the arrow keys and Delete.
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "design/base_panel.h"
 #include "layout/graphic_control.h"
+#include "layout/object_menu.h"
 
 namespace vm {
 
@@ -22,6 +24,16 @@ void TGBasePanel::mousePressEvent(QMouseEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool left = event->button() == Qt::LeftButton;
     TGGraphicControl* under = objectAt(at);
+    if (event->button() == Qt::RightButton && pointing_) {
+        // An object's menu when it is the one selected object (or becomes
+        // it), the surface's otherwise.
+        if (under && !under->unselectable() && !(selection_.count() > 1 && selection_.contains(under))) {
+            selection_.click(under, false);
+            update();
+            return popUpMenu(under, at);
+        }
+        return popUpMenu(nullptr, at);
+    }
     if (pointing_ && !selection_.empty() && selection_.frame().contains(at)) {
         // On the selection frame: Shift over a selected object drops it,
         // otherwise the frame is grabbed where the mouse is.
@@ -50,7 +62,36 @@ void TGBasePanel::mousePressEvent(QMouseEvent* event) {
     if (left) {
         bandStart_ = at;
         band_ = design::rectBetween(at, at);
+    } else if (!pointing_) {
+        popUpMenu(nullptr, at);
     }
+}
+
+void TGBasePanel::popUpMenu(TGGraphicControl* object, QPoint at) {
+    if (openMenu_) openMenu_->deleteLater();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (object) {
+        object->menuOpening();
+        menu->setObjectName(QStringLiteral("ObjectMenu"));
+        object->objectMenu()->populate(*menu);
+    } else {
+        surfaceMenu_ = surfaceMenu();
+        menu->setObjectName(QStringLiteral("SurfaceMenu"));
+        surfaceMenu_->populate(*menu);
+    }
+    openMenu_ = menu;
+    connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (openMenu_ == menu) openMenu_ = nullptr;
+    });
+    // Not modal: the window's events (and tests) go on while it is open.
+    menu->popup(mapToGlobal(at));
+}
+
+void TGBasePanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The design window decides what a double-click does (edit the object).
+    TGGraphicControl* under = objectAt(event->position().toPoint());
+    if (pointing_ && under && !under->unselectable()) emit objectDoubleClicked(under);
 }
 
 void TGBasePanel::mouseMoveEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,4 +216,28 @@ TEST_F(BasePanelTest, LockedObjectsStayAndAlignMovesTheOthers) {
     EXPECT_TRUE(panel_.selection().empty());
     panel_.selectAll();
     EXPECT_TRUE(panel_.selection().empty());
+}
+
+TEST_F(BasePanelTest, RightClickOpensTheObjectsMenuOrTheSurfaces) {
+    QTest::mouseClick(&panel_, Qt::RightButton, {}, {30, 25});
+    ASSERT_NE(nullptr, panel_.openMenu());
+    EXPECT_EQ(QStringLiteral("ObjectMenu"), panel_.openMenu()->objectName());
+    EXPECT_TRUE(panel_.selection().contains(a_));
+    panel_.openMenu()->close();
+
+    click({110, 70}, Qt::ShiftModifier);  // two selected: the surface's menu
+    QTest::mouseClick(&panel_, Qt::RightButton, {}, {30, 25});
+    ASSERT_NE(nullptr, panel_.openMenu());
+    EXPECT_EQ(QStringLiteral("SurfaceMenu"), panel_.openMenu()->objectName());
+    QAction* alignTops = nullptr;
+    for (QAction* action : panel_.openMenu()->actions()) {
+        if (action->text() == QStringLiteral("Align Tops")) alignTops = action;
+    }
+    ASSERT_NE(nullptr, alignTops);
+    alignTops->trigger();
+    EXPECT_EQ(20, b_->top());
+
+    QSignalSpy doubled(&panel_, &TGBasePanel::objectDoubleClicked);
+    QTest::mouseDClick(&panel_, Qt::LeftButton, {}, {30, 25});
+    ASSERT_EQ(1, doubled.count());
 }
