@@ -121,6 +121,7 @@ public:
     void deselect(TGGraphicControl& object) override;
     void layoutChanged(TGGraphicControl&) override { emit labelChanged(); }
     void repaint(TGGraphicControl&) override { update(); }
+    using QWidget::repaint;
     // An object's own menu works on the selection when the object is in it,
     // else on that object alone.
     void bringToFront(TGGraphicControl& object) override;
