@@ -2,6 +2,8 @@
 // kind, all selected and dragged; prints the time per redrawn frame (the
 // mouse moves, the frame's outline follows, the surface repaints) at 100 %
 // and 200 % zoom. A frame must take under 16 ms to keep up with the mouse.
+// Then the print preview of a 500-page job: the time until its first page
+// is on the screen (under 200 ms wanted).
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -11,6 +13,8 @@
 
 #include "bench_clock.h"
 #include "design/label_panel.h"
+#include "design/preview_form.h"
+#include "print/print_job.h"
 #include "layout/multi_line_labels.h"
 #include "layout/postnet_barcode.h"
 #include "layout/record_source.h"
@@ -87,6 +91,27 @@ int main(int argc, char** argv) {
         const double median = dragFrames(panel, 60);
         std::printf("200 objects selected and dragged at %3.0f %%: %.2f ms a frame (median of 60)\n",
                     zoom * 100, median * 1000);
+    }
+    {
+        vm::PrintJob job(vm::PaperSetup::standard(vm::PaperKind::Letter));
+        job.setFont({.family = QStringLiteral("Arial"), .pointSize = 10});
+        for (int page = 1; page <= 500; ++page) {
+            if (page > 1) job.newPage();
+            job.gotoFirstLine();
+            for (int line = 0; line < 50; ++line) {
+                job.printLine(QStringLiteral("Page %1 line %2: Jane Doe, 12 Main St, Springfield")
+                                  .arg(page)
+                                  .arg(line));
+            }
+        }
+        const auto start = Clock::now();
+        vm::TPreviewForm preview(job.recording());
+        preview.setInitialZoomMode(2);
+        preview.show();
+        preview.repaint();
+        QApplication::processEvents();
+        std::printf("preview of a 500-page job, first page shown: %.1f ms\n",
+                    secondsSince(start) * 1000);
     }
     return 0;
 }
