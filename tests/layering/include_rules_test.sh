@@ -10,11 +10,12 @@ src=$1/src
 declare -A allowed=(
   [xbase]="xbase"
   [core]="xbase core"
-  [print]="xbase core print"
-  [layout]="xbase core print layout"
+  [metafile]="metafile"
+  [print]="xbase core metafile print"
+  [layout]="xbase core metafile print layout"
   [tools]="xbase tools"
   [app]="*"
-  [cli]="xbase core print layout records filters cli"
+  [cli]="xbase core metafile print layout records filters cli"
 )
 subsystem="xbase core print layout"
 
