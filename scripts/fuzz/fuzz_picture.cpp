@@ -15,6 +15,11 @@
 
 #include "metafile/metafile.h"
 
+// Fontconfig keeps its pattern caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Fonts need an application; there is no display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -26,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QSizeF inches = vm::metafile::sizeInInches(bytes);
-    if (inches.width() < 0 || inches.height() < 0) std::abort();
+    if (!(inches.width() >= 0) || !(inches.height() >= 0)) std::abort();
 
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

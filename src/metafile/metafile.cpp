@@ -43,7 +43,7 @@ QSizeF sizeInInches(const QByteArray& data) {
         case Format::None:
             break;
     }
-    return {};
+    return QSizeF(0, 0);
 }
 
 bool play(QPainter& painter, const QByteArray& data, const QRectF& target) {
