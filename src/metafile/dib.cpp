@@ -154,6 +154,9 @@ QImage decodePackedDib(ByteView packed) {
             const std::uint32_t count =
                 d.coloursUsed == 0 || d.coloursUsed > most ? most : d.coloursUsed;
             bitsAt += std::uint64_t(count) * d.paletteEntrySize;
+        } else {
+            // Deeper bitmaps may still carry a table, which the rows follow.
+            bitsAt += std::uint64_t(d.coloursUsed) * 4;
         }
         if (bitsAt > packed.size()) return {};
         return decodeDib(packed.sub(0, bitsAt), packed.sub(bitsAt, packed.size() - bitsAt));
