@@ -236,14 +236,7 @@ void TGBaseLabel::printObject(PrintJob& job, double x, double y) {
                             layoutPixelsToInches(g.height - 1)));
         job.setBrush(PrintBrush{});
     }
-    const LayoutFont drawn = drawnFont();
-    PrintFont font;
-    font.family = drawn.name;
-    font.pointSize = drawn.size;
-    font.bold = drawn.bold;
-    font.italic = drawn.italic;
-    font.underline = drawn.underline;
-    font.strikeout = drawn.strikeOut;
+    PrintFont font = drawnFont().toPrintFont();
     font.rotation = angle_;
 
     // The origin is the corner of the text cell; the job anchors text at its

@@ -5,13 +5,15 @@
 
 #include "core/messages.h"
 #include "layout_units.h"
+#include "metafile/metafile.h"
 #include "print/print_job.h"
 
 namespace vm {
 
 namespace {
 
-// The stand-in for a picture that is not drawn here: a frame with a word.
+// The stand-in on the design surface for a metafile none of whose records
+// could be drawn: a frame with a word. Paper gets nothing.
 void paintPlaceholder(QPainter& painter, const QRect& box) {
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
@@ -115,11 +117,14 @@ void TGImage::paint(QPainter& painter) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         painter.restore();
-    } else if (picture_.kind() == Picture::Kind::Metafile) {
-        paintPlaceholder(painter, box);
     } else {
-        const QRect target = stretch_ || scale() != 1.0 ? box : QRect(QPoint(), picture_.size());
-        painter.drawImage(target, picture_.image());
+        const QSize own = picture_.size().isEmpty() ? box.size() : picture_.size();
+        const QRect target = stretch_ || scale() != 1.0 ? box : QRect(QPoint(), own);
+        if (picture_.kind() != Picture::Kind::Metafile) {
+            painter.drawImage(target, picture_.image());
+        } else if (!metafile::play(painter, picture_.bytes(), target)) {
+            paintPlaceholder(painter, box);
+        }
     }
     paintSelection(painter);
 }
@@ -130,13 +135,7 @@ void TGImage::printObject(PrintJob& job, double x, double y) {
         // On paper a picture always fills its box.
         job.drawImage(rect, picture_.image());
     } else if (picture_.kind() == Picture::Kind::Metafile) {
-        job.setPen(PrintPen{});
-        job.setBrush(PrintBrush{});
-        job.drawRect(rect);
-        PrintFont font;
-        font.pointSize = 8;
-        job.setFont(font);
-        job.printClipped(rect.center().x(), rect.center().y(), "Picture", rect, HAlign::Centre);
+        job.drawMetafile(rect, picture_.bytes());
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace vm {
 
-// A picture: a bitmap or icon, or a metafile shown as a framed placeholder.
+// A picture: a bitmap, icon or metafile, stretched into its box on paper.
 class TGImage : public TGGraphicControl {
     Q_OBJECT
 public:

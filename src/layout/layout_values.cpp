@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "layout_units.h"
+#include "metafile/gdi_font.h"
 
 namespace vm {
 
@@ -31,16 +32,23 @@ const QStringList& EnumNames<TBrushStyle>::names() {
     return n;
 }
 
-int LayoutFont::height() const {
-    return -int(std::lround(size * kLayoutPixelsPerInch / 72.0));
+const QStringList& EnumNames<TFontPitch>::names() {
+    static const QStringList n = {"fpDefault", "fpVariable", "fpFixed"};
+    return n;
 }
 
-void LayoutFont::setHeight(int h) {
-    if (h < 0) size = int(std::lround(-h * 72.0 / kLayoutPixelsPerInch));
-    // A positive height is the cell height; internal leading is unknown here,
-    // so it is taken as the character height.
-    else if (h > 0)
-        size = int(std::lround(h * 72.0 / kLayoutPixelsPerInch));
+int LayoutFont::pointSize() const {
+    constexpr int kDefaultPoints = 10;  // a height of 0 asks for the default
+    if (height_ == 0) return kDefaultPoints;
+    QFont font(name);
+    font.setBold(bold);
+    font.setItalic(italic);
+    const double pixels = metafile::characterHeight(font, height_);
+    return std::max(1, int(std::lround(pixels * 72.0 / kLayoutPixelsPerInch)));
+}
+
+void LayoutFont::setPointSize(int points) {
+    height_ = -int(std::lround(points * kLayoutPixelsPerInch / 72.0));
 }
 
 QStringList LayoutFont::styleNames() const {
@@ -66,13 +74,30 @@ bool LayoutFont::setStyleNames(const QStringList& names) {
 
 QFont LayoutFont::toQFont(double scale) const {
     QFont f(name);
-    f.setPointSize(std::max(1, int(size * scale)));
+    f.setPointSize(std::max(1, int(pointSize() * scale)));
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);
     f.setStrikeOut(strikeOut);
+    if (pitch == TFontPitch::fpFixed) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::TypeWriter);
+    }
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+PrintFont LayoutFont::toPrintFont() const {
+    PrintFont font;
+    font.family = name;
+    font.pointSize = pointSize();
+    font.bold = bold;
+    font.italic = italic;
+    font.underline = underline;
+    font.strikeout = strikeOut;
+    font.fixedPitch = pitch == TFontPitch::fpFixed;
+    font.color = colorFromStored(color);
+    return font;
 }
 
 Qt::PenStyle LayoutPen::qtStyle() const {

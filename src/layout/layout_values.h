@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "print/print_types.h"
+
 namespace vm {
 
 // Names of an enumeration's values as a layout stores them, in value order.
@@ -30,26 +32,41 @@ struct EnumNames<TAlignment> {
     static const QStringList& names();
 };
 
-// A font as layouts keep it: whole points, colour as a stored colour.
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+template <>
+struct EnumNames<TFontPitch> {
+    static const QStringList& names();
+};
+
+// A font as layouts keep it. The height stays as stored, in layout pixels:
+// negative, the character height; positive, the cell height (character plus
+// internal leading). Only drawing turns it into points.
 struct LayoutFont {
     QString name = QStringLiteral("Arial");
-    int size = 10;  // points
     int color = 0;  // 0x00BBGGRR
+    TFontPitch pitch = TFontPitch::fpDefault;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
 
-    // Character height in layout pixels as stored (negative).
-    int height() const;
-    void setHeight(int height);
+    int height() const { return height_; }
+    void setHeight(int height) { height_ = height; }
+    // Whole points, as the font is drawn and offered for editing.
+    int pointSize() const;
+    // Stores the character height of that many points.
+    void setPointSize(int points);
     // Style as the names of a set: fsBold, fsItalic, fsUnderline, fsStrikeOut.
     QStringList styleNames() const;
     bool setStyleNames(const QStringList& names);
 
     // The font at its size times scale, truncated to whole points.
     QFont toQFont(double scale = 1.0) const;
+    PrintFont toPrintFont() const;
     bool operator==(const LayoutFont&) const = default;
+
+private:
+    int height_ = -13;  // 10 points
 };
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };

@@ -12,22 +12,6 @@
 
 namespace vm {
 
-namespace {
-
-PrintFont printFontOf(const LayoutFont& f) {
-    PrintFont font;
-    font.family = f.name;
-    font.pointSize = f.size;
-    font.bold = f.bold;
-    font.italic = f.italic;
-    font.underline = f.underline;
-    font.strikeout = f.strikeOut;
-    font.color = colorFromStored(f.color);
-    return font;
-}
-
-}  // namespace
-
 // -- TGMultiLineBaseLabel -------------------------------------------------------
 
 TGMultiLineBaseLabel::TGMultiLineBaseLabel(QObject* owner) : TGGraphicControl(owner) {
@@ -134,11 +118,11 @@ void TGMultiLineBaseLabel::printObject(PrintJob& job, double x, double y) {
     const QStringList shown = lines();
     if (shown.isEmpty()) return;
     const double pixel = layoutPixelsToInches(1);
-    const PrintFont font = printFontOf(font_);
+    const PrintFont font = font_.toPrintFont();
     job.setFont(font);
     job.setBrush(PrintBrush{});
     QRectF rect = paperRect(x, y);
-    double lineHeight = 1.2 * font_.size / 72.0;
+    double lineHeight = 1.2 * font.pointSize / 72.0;
     if (keepsAllLinesOnPaper() && lineHeight * shown.size() > rect.height()) {
         // Closer lines first; the box grows only when even touching lines
         // do not fit.

@@ -43,9 +43,9 @@ QString fromFileText(const std::string& bytes) {
 }
 
 // Font parts a class may leave undescribed: the character set follows the
-// font name, and so does the pitch.
+// font name.
 bool isIgnoredProperty(const std::string& name) {
-    return name == "Font.Charset" || name == "Font.Pitch";
+    return name == "Font.Charset";
 }
 
 bool isEmptyValue(const PropertyDescription& d, const QVariant& v) {
@@ -68,9 +68,7 @@ bool shouldStore(const PropertyDescription& d, const QVariant& v) {
         case StoreRule::WhenNotDefault:
             return v != d.defaultValue;
         case StoreRule::WhenNotEmpty:
-            // An emptied value whose class starts with text (a caption of
-            // "Text") is stored too, or reading would bring the text back.
-            return !isEmptyValue(d, v) || !isEmptyValue(d, d.defaultValue);
+            return !isEmptyValue(d, v);
     }
     return true;
 }

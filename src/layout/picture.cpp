@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "layout_units.h"
+#include "metafile/metafile.h"
 
 namespace vm {
 
@@ -62,38 +63,18 @@ bool isIco(const QByteArray& d) {
     return d.size() >= 6 && d.startsWith(QByteArray("\0\0\1\0", 4));
 }
 
-bool isWmf(const QByteArray& d) {
-    return d.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) ||
-           d.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
-           d.startsWith(QByteArray("\x02\x00\x09\x00", 4));
+bool isMetafile(const QByteArray& d) {
+    return metafile::formatOf(d) != metafile::Format::None;
 }
 
-bool isEmf(const QByteArray& d) {
-    return d.size() >= 44 && d.startsWith(QByteArray("\x01\0\0\0", 4)) && d.mid(40, 4) == " EMF";
-}
-
-// The size a metafile asks for, in layout pixels.
+// The size a metafile asks for, in layout pixels; empty when it does not say.
 QSize metafileSize(const QByteArray& d) {
-    const ByteReader r(d);
-    if (isEmf(d)) {
-        // The frame in hundredths of a millimetre.
-        const qint64 w = qint64(r.i32(24)) - r.i32(16);
-        const qint64 h = qint64(r.i32(28)) - r.i32(20);
-        const auto px = [](qint64 v) {
-            return int(std::lround(v / 2540.0 * kLayoutPixelsPerInch));
-        };
-        if (w <= 0 || h <= 0) return {};
-        return {std::min(px(w), kMaxPictureSide), std::min(px(h), kMaxPictureSide)};
-    }
-    if (d.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4))) {
-        const int w = r.i16(10) - r.i16(6);
-        const int h = r.i16(12) - r.i16(8);
-        const int unitsPerInch = r.u16(14);
-        if (w <= 0 || h <= 0 || unitsPerInch == 0) return {};
-        return {int(std::lround(w * kLayoutPixelsPerInch / unitsPerInch)),
-                int(std::lround(h * kLayoutPixelsPerInch / unitsPerInch))};
-    }
-    return {};
+    const QSizeF inches = metafile::sizeInInches(d);
+    if (inches.isEmpty()) return {};
+    const auto px = [](double v) {
+        return int(std::min<double>(std::lround(v * kLayoutPixelsPerInch), kMaxPictureSide));
+    };
+    return {px(inches.width()), px(inches.height())};
 }
 
 void appendShortString(QByteArray& out, const QByteArray& text) {
@@ -157,7 +138,7 @@ Picture Picture::icon(const QByteArray& d) {
 Picture Picture::metafile(const QByteArray& d) {
     if (d.size() > kMaxPictureBytes) throw PictureError("picture too large");
     const ByteReader r(d);
-    if (isEmf(d)) {
+    if (metafile::formatOf(d) == metafile::Format::Emf) {
         const quint32 total = r.u32(48);
         if (total > quint64(d.size())) throw PictureError("metafile ends early");
     }
@@ -172,7 +153,7 @@ Picture Picture::fromFileData(const QByteArray& d) {
     if (d.size() > kMaxPictureBytes) throw PictureError("picture too large");
     if (isBmp(d)) return bitmap(d);
     if (isIco(d)) return icon(d);
-    if (isWmf(d) || isEmf(d)) return metafile(d);
+    if (isMetafile(d)) return metafile(d);
     throw PictureError("not a bitmap, icon or metafile");
 }
 
@@ -228,7 +209,7 @@ Picture Picture::fromStreamData(const QByteArray& d) {
         if (!isBmp(bytes)) throw PictureError("stored bitmap is no bitmap");
         return bitmap(bytes);
     }
-    if (!isWmf(bytes) && !isEmf(bytes)) throw PictureError("stored metafile is no metafile");
+    if (!isMetafile(bytes)) throw PictureError("stored metafile is no metafile");
     return metafile(bytes);
 }
 

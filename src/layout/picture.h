@@ -22,7 +22,7 @@ inline constexpr qint64 kMaxPicturePixels = 40'000'000;
 inline constexpr qint64 kMaxPictureBytes = 256LL * 1024 * 1024;
 
 // The picture of a picture object: a bitmap or icon decoded to an image, or a
-// metafile kept as its bytes (it is shown as a framed placeholder).
+// metafile kept as its bytes (metafile.h plays them).
 class Picture {
 public:
     enum class Kind { None, Bitmap, Icon, Metafile };

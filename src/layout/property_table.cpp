@@ -9,6 +9,13 @@ const PropertyDescription* findProperty(const PropertyList& list, const QString&
     return nullptr;
 }
 
+PropertyList withStoreRule(PropertyList list, const QString& name, StoreRule rule) {
+    for (PropertyDescription& p : list) {
+        if (p.name == name) p.rule = rule;
+    }
+    return list;
+}
+
 namespace {
 
 [[noreturn]] void wrongType(const QVariant& v, const QString& name) {

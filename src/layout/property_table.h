@@ -49,6 +49,9 @@ struct PropertyDescription {
 using PropertyList = std::vector<PropertyDescription>;
 
 const PropertyDescription* findProperty(const PropertyList& list, const QString& name);
+// The list with one property's store rule changed, for a class that stores
+// an inherited property differently.
+PropertyList withStoreRule(PropertyList list, const QString& name, StoreRule rule);
 
 // Checked conversions for setters.
 int propertyInt(const QVariant& v, const QString& name);
@@ -115,7 +118,7 @@ public:
             [set, name](T& o, const QVariant& v) { (o.*set)(propertyString(v, name)); });
     }
 
-    // Font.Color, Font.Height, Font.Name, Font.Style of a font property.
+    // Font.Color, Font.Height, Font.Name, Font.Pitch, Font.Style of a font property.
     PropertyBuilder& addFont(const LayoutFont& def, LayoutFont (T::*get)() const,
                              void (T::*set)(const LayoutFont&)) {
         auto change = [get, set](T& o, auto&& edit) {
@@ -141,6 +144,14 @@ public:
             [change](T& o, const QVariant& v) {
                 change(o, [&](LayoutFont& f) { f.name = propertyString(v, "Font.Name"); });
             });
+        add(
+            "Font.Pitch", PropertyKind::Enumeration, enumName(def.pitch), StoreRule::WhenNotDefault,
+            [get](const T& o) { return QVariant(enumName((o.*get)().pitch)); },
+            [change](T& o, const QVariant& v) {
+                change(o,
+                       [&](LayoutFont& f) { f.pitch = propertyEnum<TFontPitch>(v, "Font.Pitch"); });
+            },
+            EnumNames<TFontPitch>::names());
         return add(
             "Font.Style", PropertyKind::Set, QStringList(), StoreRule::Always,
             [get](const T& o) { return QVariant((o.*get)().styleNames()); },

@@ -13,6 +13,14 @@ namespace vm {
 
 // -- TGPLabel ---------------------------------------------------------------
 
+const PropertyList& TGPLabel::properties() const {
+    // The caption is the user's own text: stored even when emptied, or reading
+    // would bring back the text a new label starts with.
+    static const PropertyList list =
+        withStoreRule(TGBaseLabel::properties(), "Caption", StoreRule::Always);
+    return list;
+}
+
 void TGPLabel::editText() {
     if (auto text = dialogs().editLabelText(caption_)) {
         caption_ = *text;
@@ -36,7 +44,11 @@ void TGPLabel::addMenuEntries(ObjectMenu& m) {
 
 // -- TGPDLabel --------------------------------------------------------------
 
-TGPDLabel::TGPDLabel(QObject* owner) : TGBaseLabel(owner) {}
+// The caption is a record value and never stored, so a data label starts
+// without one: read from a file, it prints nothing for a missing field.
+TGPDLabel::TGPDLabel(QObject* owner) : TGBaseLabel(owner) {
+    caption_.clear();
+}
 
 const PropertyList& TGPDLabel::properties() const {
     using T = TGPDLabel;
@@ -185,7 +197,7 @@ void TGCounterLabel::addMenuEntries(ObjectMenu& m) {
 
 TGSymbolLabel::TGSymbolLabel(QObject* owner) : TGBaseLabel(owner) {
     font_.name = "WingDings";
-    font_.size = 24;
+    font_.setPointSize(24);
     caption_ = "[";
 }
 

@@ -13,6 +13,7 @@ class TGPLabel : public TGBaseLabel {
 public:
     explicit TGPLabel(QObject* owner = nullptr) : TGBaseLabel(owner) {}
     QString className() const override { return QStringLiteral("TGPLabel"); }
+    const PropertyList& properties() const override;
     // The text dialog; on OK the caption is replaced and the box fitted.
     virtual void editText();
     virtual void editObject() { editText(); }

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <cmath>
 
+#include "metafile/metafile.h"
 #include "print/text_metrics.h"
 
 namespace vm {
@@ -69,6 +70,10 @@ void paintShape(QPainter& painter, const ShapeOp& op, const DeviceScale& scale) 
 void paintImage(QPainter& painter, const ImageOp& op, const DeviceScale& scale) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(scale.rect(op.rect), op.image);
+}
+
+void paintMetafile(QPainter& painter, const MetafileOp& op, const DeviceScale& scale) {
+    metafile::play(painter, op.data, scale.rect(op.rect));
 }
 
 // The text's baseline start in inches: the anchor moved along the text's
@@ -144,6 +149,8 @@ void paintRecordedPage(QPainter& painter, const RecordedPage& page, double dpiX,
             paintShape(painter, *shape, scale);
         } else if (const auto* image = std::get_if<ImageOp>(&op)) {
             paintImage(painter, *image, scale);
+        } else if (const auto* picture = std::get_if<MetafileOp>(&op)) {
+            paintMetafile(painter, *picture, scale);
         }
     }
 }

@@ -269,6 +269,11 @@ void PrintJob::drawImage(const QRectF& rect, const QImage& image) {
     record(ImageOp{rect.normalized(), image});
 }
 
+void PrintJob::drawMetafile(const QRectF& rect, const QByteArray& data) {
+    if (data.isEmpty()) return;
+    record(MetafileOp{rect.normalized(), data});
+}
+
 void PrintJob::newPage() {
     if (job_.aborted) return;
     startPage();

@@ -136,6 +136,8 @@ public:
     // Fill only, in grey of the given darkness (0..100 percent).
     void shadeRect(const QRectF& rect, int percent);
     void drawImage(const QRectF& rect, const QImage& image);
+    // WMF or EMF bytes, drawn by the player of each device.
+    void drawMetafile(const QRectF& rect, const QByteArray& data);
 
     // --- Pages ---
     void newPage();  // runs the new-page handler afterwards

@@ -9,6 +9,10 @@ QFont PrintFont::toQFont() const {
     qfont.setItalic(italic);
     qfont.setUnderline(underline);
     qfont.setStrikeOut(strikeout);
+    if (fixedPitch) {
+        qfont.setFixedPitch(true);
+        qfont.setStyleHint(QFont::TypeWriter);
+    }
     // Hinted advances depend on the pixel size; unhinted ones scale, so a
     // measurement taken at one resolution holds at every other.
     qfont.setHintingPreference(QFont::PreferNoHinting);

@@ -16,6 +16,7 @@ struct PrintFont {
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+    bool fixedPitch = false;  // a fixed-pitch face stands in when the family is missing
     QColor color = Qt::black;
     int rotation = 0;
 

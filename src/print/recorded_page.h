@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -46,7 +47,14 @@ struct ImageOp {
     QImage image;
 };
 
-using DrawOp = std::variant<TextOp, LineOp, ShapeOp, ImageOp>;
+// A Windows or enhanced metafile, kept as its bytes so every device draws it
+// at its own resolution.
+struct MetafileOp {
+    QRectF rect;  // the picture is stretched to fill it
+    QByteArray data;
+};
+
+using DrawOp = std::variant<TextOp, LineOp, ShapeOp, ImageOp, MetafileOp>;
 
 struct RecordedPage {
     std::vector<DrawOp> ops;

@@ -10,14 +10,15 @@ src=$1/src
 declare -A allowed=(
   [xbase]="xbase"
   [core]="xbase core"
-  [print]="xbase core print"
-  [layout]="xbase core print layout"
-  [design]="xbase core print layout design"
+  [metafile]="metafile"
+  [print]="xbase core metafile print"
+  [layout]="xbase core metafile print layout"
+  [design]="xbase core metafile print layout design"
   [tools]="xbase tools"
   [app]="*"
-  [cli]="xbase core print layout records filters cli"
+  [cli]="xbase core metafile print layout records filters cli"
 )
-subsystem="xbase core print layout design"
+subsystem="xbase core metafile print layout design"
 
 status=0
 for dir in "$src"/*/; do

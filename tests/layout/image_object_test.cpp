@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "../metafile/metafile_fixture.h"
 #include "core/messages.h"
 #include "layout/image_object.h"
+#include "print/job_players.h"
 #include "print/print_job.h"
 #include "test_host.h"
 
@@ -125,7 +127,19 @@ TEST(ImageObject, AutoSizeTakesThePictureSizeAndSwitchesStretchOff) {
     EXPECT_FALSE(image.autoSize());
 }
 
-TEST(ImageObject, PrintsBitmapsFilledAndMetafilesAsAFramedPlaceholder) {
+// An enhanced metafile filled red over its whole frame.
+QByteArray redEmf() {
+    using namespace metafile::test;
+    Emf emf;
+    emf.add(kEmfCreateBrush, {1, 0, 0x0000FF, 0})
+        .add(kEmfSelectObject, {1})
+        .add(kEmfCreatePen, {2, 5, 0, 0, 0})  // a null pen
+        .add(kEmfSelectObject, {2})
+        .add(kEmfRectangle, {0, 0, 100, 100});
+    return emf.bytes();
+}
+
+TEST(ImageObject, PrintsBitmapsAndMetafilesFillingTheBox) {
     TGImage image;
     image.setBounds(96, 48, 96, 96);
     image.setStretch(false);
@@ -141,13 +155,40 @@ TEST(ImageObject, PrintsBitmapsFilledAndMetafilesAsAFramedPlaceholder) {
         const auto& op = std::get<ImageOp>(job.page(1).ops.at(0));
         EXPECT_EQ(op.rect, QRectF(1.5, 1.0, 1.0, 1.0));
     }
-    image.setPicture(Picture::fromFileData(placeableWmf()));
+    image.setPicture(Picture::fromFileData(redEmf()));
     {
         PrintJob job;
         image.printObject(job, 0, 0);
-        EXPECT_EQ(std::get<ShapeOp>(job.page(1).ops.at(0)).rect, QRectF(1.0, 0.5, 1.0, 1.0));
-        EXPECT_EQ(job.page(1).texts(), std::vector<QString>{"Picture"});
+        ASSERT_EQ(job.page(1).ops.size(), 1u);
+        EXPECT_EQ(std::get<MetafileOp>(job.page(1).ops.at(0)).rect, QRectF(1.0, 0.5, 1.0, 1.0));
+        EXPECT_TRUE(job.page(1).texts().empty());
+        const QImage page = renderJobPage(job.recording(), 1, 96);
+        EXPECT_EQ(page.pixel(100, 52), qRgb(255, 0, 0));
+        EXPECT_EQ(page.pixel(188, 140), qRgb(255, 0, 0));
+        EXPECT_EQ(page.pixel(94, 96), qRgb(255, 255, 255));
+        EXPECT_EQ(page.pixel(144, 146), qRgb(255, 255, 255));
     }
+}
+
+// On the design surface a metafile draws itself; one that draws nothing
+// shows a frame so the object can still be found.
+TEST(ImageObject, ScreenShowsTheMetafileOrAFrame) {
+    const auto paintedImage = [](const QByteArray& metafile) {
+        TGImage image;
+        image.setBounds(0, 0, 50, 50);
+        image.setPicture(Picture::fromFileData(metafile));
+        QImage screen(50, 50, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        image.paint(painter);
+        return screen;
+    };
+    const QImage drawn = paintedImage(redEmf());
+    EXPECT_EQ(drawn.pixel(25, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(0, 25), qRgb(255, 0, 0));
+    const QImage framed = paintedImage(placeableWmf());  // headers, no records
+    EXPECT_EQ(framed.pixel(0, 25), qRgb(0, 0, 0));
+    EXPECT_EQ(framed.pixel(3, 3), qRgb(255, 255, 255));
 }
 
 TEST(ImageObject, AFileThatCannotBeLoadedIsReportedAndClearsThePicture) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include "layout/address_label.h"
 #include "layout/graphic_control.h"
+#include "layout/layout_units.h"
 #include "layout/line_shape.h"
 #include "layout/object_registry.h"
 #include "layout/single_labels.h"
@@ -91,7 +93,20 @@ TEST(Properties, FontHeightCarriesThePointSize) {
     const PropertyDescription* height = findProperty(label.properties(), "Font.Height");
     EXPECT_EQ(height->get(label).toInt(), -13);  // 10 points at 96 pixels per inch
     height->set(label, -32);
-    EXPECT_EQ(label.font().size, 24);
+    EXPECT_EQ(label.font().pointSize(), 24);
+}
+
+// Drawn in the whole points nearest the character height; a positive height
+// is the cell, so the drawn font's cell, not its em, takes that height.
+TEST(Properties, FontHeightsAreDrawnAsTheyMean) {
+    LayoutFont font;
+    font.setHeight(-14);
+    EXPECT_EQ(font.pointSize(), 11);  // 10.5 points
+    EXPECT_EQ(font.height(), -14);
+    font.setHeight(40);
+    const QFontMetricsF metrics(font.toQFont(), const_cast<QPaintDevice*>(layoutMeasureDevice()));
+    EXPECT_NEAR(metrics.ascent() + metrics.descent(), 40.0, 1.5);
+    EXPECT_EQ(font.height(), 40);
 }
 
 TEST(Properties, SettingTheStartingNumberRestartsTheCounter) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "layout/barcode_objects.h"
 #include "layout/fim_barcode.h"
 #include "layout/graphic_control.h"
+#include "layout/multi_line_labels.h"
 #include "layout/object_registry.h"
 #include "layout/postnet_barcode.h"
 #include "layout/single_labels.h"
@@ -141,13 +143,81 @@ TEST_F(ObjectFiler, DeclaredDefaultsAreWrittenOnlyWhenChanged) {
               layout::StreamValue::ofIdentifier("taCenter"));
 }
 
-TEST_F(ObjectFiler, EmptiedCaptionStaysEmpty) {
-    TGPLabel label;
-    label.setCaption("");
-    const auto copies = read(written({&label}));
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(static_cast<const TGPLabel&>(*copies[0]).caption(), "");
+template <class T>
+std::function<std::unique_ptr<TGGraphicControl>()> made(std::function<void(T&)> change) {
+    return [change] {
+        auto object = std::make_unique<T>();
+        change(*object);
+        return object;
+    };
 }
+
+template <class T>
+std::function<void(T&)> withFont(std::function<void(LayoutFont&)> change) {
+    return [change](T& o) {
+        LayoutFont f = o.font();
+        change(f);
+        o.setFont(f);
+    };
+}
+
+struct StoredCase {
+    const char* name;
+    std::function<std::unique_ptr<TGGraphicControl>()> make;
+    const char* property;
+    std::optional<layout::StreamValue> stored;  // nothing: the entry is not written
+};
+
+class StoredProperty : public ObjectFiler, public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredProperty, IsWrittenAsExpectedAndReadBackUnchanged) {
+    const StoredCase& c = GetParam();
+    const std::unique_ptr<TGGraphicControl> original = c.make();
+    original->setName("Component0");  // the name reading gives it
+    std::optional<layout::StreamValue> stored;
+    for (const auto& p : filer.recordOf(*original).properties) {
+        if (p.name == c.property) stored = p.value;
+    }
+    EXPECT_EQ(stored, c.stored);
+
+    const std::string bytes = written({original.get()});
+    const auto copies = read(bytes);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(written({copies[0].get()}), bytes);
+    const PropertyDescription* d = findProperty(original->properties(), c.property);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->get(*copies[0]), d->get(*original));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredProperty,
+    testing::Values(
+        StoredCase{"FixedPitch", made<TGPLabel>(withFont<TGPLabel>([](LayoutFont& f) {
+                       f.pitch = TFontPitch::fpFixed;
+                   })),
+                   "Font.Pitch", layout::StreamValue::ofIdentifier("fpFixed")},
+        StoredCase{"DefaultPitch", made<TGPLabel>([](TGPLabel&) {}), "Font.Pitch", std::nullopt},
+        StoredCase{"CharacterHeightBetweenPoints",
+                   made<TGPLabel>(withFont<TGPLabel>([](LayoutFont& f) { f.setHeight(-14); })),
+                   "Font.Height", layout::StreamValue::ofInteger(-14)},
+        StoredCase{"CellHeight",
+                   made<TGMultiLineLabel>(withFont<TGMultiLineLabel>([](LayoutFont& f) {
+                       f.setHeight(16);
+                   })),
+                   "Font.Height", layout::StreamValue::ofInteger(16)},
+        StoredCase{"EmptiedFixedText", made<TGPLabel>([](TGPLabel& o) { o.setCaption(""); }),
+                   "Caption", layout::StreamValue::ofString("")},
+        StoredCase{"FixedTextAsNew", made<TGPLabel>([](TGPLabel&) {}), "Caption",
+                   layout::StreamValue::ofString("Text")},
+        StoredCase{"DataLabelWithoutItsValue", made<TGPDLabel>([](TGPDLabel& o) {
+                       o.setCaption("Lee");
+                       o.clearData();
+                   }),
+                   "Caption", std::nullopt},
+        StoredCase{"EmptyFieldName",
+                   made<TGPostNetBarCode>([](TGPostNetBarCode& o) { o.setZipCodeField("ZIP"); }),
+                   "AddressField", std::nullopt}),
+    [](const testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
 
 TEST_F(ObjectFiler, ColourNamesAreReadAndTheCharacterSetIgnored) {
     const std::string bytes = bytesFrom(R"(01 "TPF0" 08 "TGPLabel" 01 "X"

@@ -175,7 +175,7 @@ TEST(DateTimeLabel, CaptionIsRebuiltFromTheClockWhenDrawn) {
 TEST(SymbolLabel, NewSymbolIsWingdingsAndIgnoresTheSurfaceFont) {
     TGSymbolLabel symbol;
     EXPECT_EQ(symbol.font().name, "WingDings");
-    EXPECT_EQ(symbol.font().size, 24);
+    EXPECT_EQ(symbol.font().pointSize(), 24);
     EXPECT_EQ(symbol.caption(), "[");
     LayoutFont arial;
     symbol.setObjectFont(arial);

@@ -131,7 +131,7 @@ TEST(BaseLabelAngle, TurningTo90SwapsTheBoxAndForcesLeftAlignment) {
 TEST(BaseLabelZoom, DoublingTheZoomDoublesTheFontButNotTheStoredSize) {
     TGPLabel label;
     label.setScale(2.0);
-    EXPECT_EQ(label.font().size, 10);
+    EXPECT_EQ(label.font().pointSize(), 10);
     EXPECT_EQ(label.font().toQFont(label.scale()).pointSize(), 20);
     EXPECT_EQ(label.width(), 284);
 }
