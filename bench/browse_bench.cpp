@@ -83,6 +83,13 @@ void run(std::uint32_t count, const fs::path& dir) {
     std::printf("  1,000 prefix searches (%d found): %.4f s\n", found, secondsSince(searches));
 
     vm::CalculatedFields calculated(QStringLiteral("ID1"), QStringLiteral("mm/dd/yyyy"));
+    {
+        // In the program the main window is on the screen already: the
+        // first table view of the process (styles, fonts) is not timed.
+        QTableView warmUp;
+        warmUp.show();
+        QApplication::processEvents();
+    }
     table.first();
     auto atFirst = Clock::now();
     {
