@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "design/surface_dialogs.h"
 #include "layout/graphic_control.h"
 #include "layout/object_filer.h"
 #include "layout/object_registry.h"
@@ -133,6 +134,11 @@ void TGBasePanel::deselect(TGGraphicControl& object) {
 }
 
 void TGBasePanel::placeObject(const QRect&) {}
+
+LayoutDialogs& TGBasePanel::dialogs() {
+    if (!dialogs_) dialogs_ = std::make_unique<SurfaceDialogs>(this);
+    return *dialogs_;
+}
 
 void TGBasePanel::applyFrame(const QRect& from, const QRect& to) {
     std::vector<design::Placed> placed;

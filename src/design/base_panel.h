@@ -130,6 +130,7 @@ public:
     void copy(TGGraphicControl& object) override;
     void remove(TGGraphicControl& object) override;
     void clone(TGGraphicControl& object) override;
+    LayoutDialogs& dialogs() override;
 
 signals:
     // Every change of the layout.
@@ -191,6 +192,7 @@ private:
     std::optional<QRect> keyed_;  // the arrow keys' outline of the selection
     QElapsedTimer pressed_;
     QMenu* openMenu_ = nullptr;
+    std::unique_ptr<LayoutDialogs> dialogs_;
     std::unique_ptr<ObjectMenu> surfaceMenu_;  // the entries of an open surface menu
 };
 

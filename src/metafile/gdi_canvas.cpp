@@ -10,6 +10,9 @@ namespace vm::metafile {
 
 namespace {
 
+// Letters larger than this (pixels) are drawn as outlines.
+constexpr double kLargestCachedGlyph = 256;
+
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr int kDefaultFontHeight = 12;  // logical units, for a height of 0
 
@@ -414,7 +417,14 @@ void GdiCanvas::text(const QPointF& reference, const QString& text, std::uint32_
                           state_.backColour);
     }
     painter_.setPen(state_.textColour);
-    painter_.drawText(QPointF(x, y), text);
+    if (pixels * std::max(stretch, 1.0) > kLargestCachedGlyph) {
+        // Very large letters as outlines: the glyph cache fails on them.
+        QPainterPath outline;
+        outline.addText(QPointF(x, y), font, text);
+        painter_.fillPath(outline, state_.textColour);
+    } else {
+        painter_.drawText(QPointF(x, y), text);
+    }
     painter_.restore();
     if (updateCp) state_.position = t.inverted().map(placed.map(QPointF(x + width, 0)));
     drew_ = true;

@@ -2,10 +2,12 @@
 // new one starts from, and a layout saved, loaded and saved again gives the
 // same bytes.
 #include "design/label_panel.h"
+#include "design/surface_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,4 +109,34 @@ TEST(LabelPanel, SaveLoadSaveGivesTheSameBytesAtAnyZoom) {
     bad.close();
     EXPECT_FALSE(other.loadFromFile(bad.fileName()).ok);
     EXPECT_EQ(3u, other.objects().size());
+}
+
+// The dialogs a new object opens: Ok takes what was typed, Cancel leaves the
+// object as it was made.
+TEST(LabelPanel, NewObjectsAskThroughTheDialogsAndCancelChangesNothing) {
+    struct Runner {
+        SurfaceDialogs::Runner saved = SurfaceDialogs::runner();
+        ~Runner() { SurfaceDialogs::runner() = saved; }
+    } restore;
+    TGLabelPanel panel;
+    panel.resize(400, 300);
+    SurfaceDialogs::runner() = [](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("LabelText"));
+        if (edit) edit->setText(QStringLiteral("Members"));
+        return true;
+    };
+    dragTool(panel, TLPanelState::psLabel, QRect(10, 10, 3, 3));
+    const auto* typed = dynamic_cast<const TGPLabel*>(panel.objects().back());
+    ASSERT_NE(nullptr, typed);
+    EXPECT_EQ(QStringLiteral("Members"), typed->caption());
+
+    SurfaceDialogs::runner() = [](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("LabelText"));
+        if (edit) edit->setText(QStringLiteral("never kept"));
+        return false;
+    };
+    dragTool(panel, TLPanelState::psLabel, QRect(10, 60, 3, 3));
+    const auto* cancelled = dynamic_cast<const TGPLabel*>(panel.objects().back());
+    ASSERT_NE(nullptr, cancelled);
+    EXPECT_EQ(QStringLiteral("<text>"), cancelled->caption());
 }

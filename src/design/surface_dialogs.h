@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "layout/layout_host.h"
+
+namespace vm {
+
+// The property dialogs as the layout objects ask for them: each opens
+// modally over the surface and answers nothing on Cancel, so the object is
+// left exactly as it was.
+class SurfaceDialogs : public LayoutDialogs {
+public:
+    explicit SurfaceDialogs(QWidget* parent) : parent_(parent) {}
+
+    // How a dialog is run: modally, true for Ok. Tests answer in the user's
+    // place by setting another runner.
+    using Runner = std::function<bool(QDialog&)>;
+    static Runner& runner();
+
+    std::optional<QString> editLabelText(const QString& text) override;
+    std::optional<QStringList> editLines(const LayoutFont& font, const QStringList& lines) override;
+    std::optional<QString> chooseField(const QStringList& labels, const QString& current) override;
+    std::optional<CounterSettings> editCounter(const CounterSettings& settings) override;
+    std::optional<AddressLayoutSettings> editAddressLayout(
+        const AddressLayoutSettings& settings) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace vm
