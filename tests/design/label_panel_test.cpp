@@ -27,6 +27,15 @@ void dragTool(TGLabelPanel& panel, TLPanelState state, QRect rect) {
     QTest::mouseRelease(&panel, Qt::LeftButton, {}, rect.bottomRight());
 }
 
+// Answers every dialog with Cancel (or as told) for the test's length.
+struct ScriptedDialogs {
+    SurfaceDialogs::Runner saved = SurfaceDialogs::runner();
+    explicit ScriptedDialogs(SurfaceDialogs::Runner run = [](QDialog&) { return false; }) {
+        SurfaceDialogs::runner() = std::move(run);
+    }
+    ~ScriptedDialogs() { SurfaceDialogs::runner() = saved; }
+};
+
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -35,6 +44,7 @@ QByteArray bytesOf(const QString& path) {
 }  // namespace
 
 TEST(LabelPanel, EachToolMakesItsKindOfObject) {
+    ScriptedDialogs cancel;
     const struct {
         TLPanelState state;
         const char* className;
@@ -114,10 +124,7 @@ TEST(LabelPanel, SaveLoadSaveGivesTheSameBytesAtAnyZoom) {
 // The dialogs a new object opens: Ok takes what was typed, Cancel leaves the
 // object as it was made.
 TEST(LabelPanel, NewObjectsAskThroughTheDialogsAndCancelChangesNothing) {
-    struct Runner {
-        SurfaceDialogs::Runner saved = SurfaceDialogs::runner();
-        ~Runner() { SurfaceDialogs::runner() = saved; }
-    } restore;
+    ScriptedDialogs restore;
     TGLabelPanel panel;
     panel.resize(400, 300);
     SurfaceDialogs::runner() = [](QDialog& dialog) {
