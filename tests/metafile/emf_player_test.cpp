@@ -17,16 +17,7 @@ const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-struct Probe {
-    QPoint at;
-    QRgb colour;
-};
-
-struct DrawCase {
-    const char* name;
-    std::function<Emf()> picture;
-    std::vector<Probe> probes;
-};
+using DrawCase = DrawCaseOf<Emf>;
 
 // A red brush in handle 1, selected.
 Emf redBrush() {
@@ -45,12 +36,7 @@ Emf redPen() {
 class EmfDrawing : public testing::TestWithParam<DrawCase> {};
 
 TEST_P(EmfDrawing, PutsColourWhereTheShapeIsAndNowhereElse) {
-    bool drew = false;
-    const QImage image = drawn(GetParam().picture().bytes(), &drew);
-    EXPECT_TRUE(drew);
-    for (const Probe& p : GetParam().probes) {
-        EXPECT_EQ(image.pixel(p.at), p.colour) << "at " << p.at.x() << "," << p.at.y();
-    }
+    expectProbes(GetParam().picture().bytes(), GetParam().probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,10 @@
 #pragma once
+
+#include <functional>
+#include <vector>
 // Small metafiles built byte by byte for the player tests.
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -231,6 +236,30 @@ inline QImage drawn(const QByteArray& bytes, bool* drewAnything = nullptr, int s
     const bool drew = play(painter, bytes, QRectF(0, 0, side, side));
     if (drewAnything) *drewAnything = drew;
     return image;
+}
+
+// A pixel and the colour it must have.
+struct Probe {
+    QPoint at;
+    QRgb colour;
+};
+
+// One picture of a table of drawing cases, with the pixels to check.
+template <class Picture>
+struct DrawCaseOf {
+    const char* name;
+    std::function<Picture()> picture;
+    std::vector<Probe> probes;
+};
+
+// Plays the picture (which must draw) and checks every probe.
+inline void expectProbes(const QByteArray& bytes, const std::vector<Probe>& probes) {
+    bool drew = false;
+    const QImage image = drawn(bytes, &drew);
+    EXPECT_TRUE(drew);
+    for (const Probe& p : probes) {
+        EXPECT_EQ(image.pixel(p.at), p.colour) << "at " << p.at.x() << "," << p.at.y();
+    }
 }
 
 }  // namespace vm::metafile::test

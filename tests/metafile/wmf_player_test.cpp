@@ -15,16 +15,7 @@ const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-struct Probe {
-    QPoint at;
-    QRgb colour;
-};
-
-struct DrawCase {
-    const char* name;
-    std::function<Wmf()> picture;
-    std::vector<Probe> probes;
-};
+using DrawCase = DrawCaseOf<Wmf>;
 
 // A red brush in the first free slot (0), selected.
 Wmf redBrush() {
@@ -42,12 +33,7 @@ QByteArray points(std::initializer_list<QPoint> list) {
 class WmfDrawing : public testing::TestWithParam<DrawCase> {};
 
 TEST_P(WmfDrawing, PutsColourWhereTheShapeIsAndNowhereElse) {
-    bool drew = false;
-    const QImage image = drawn(GetParam().picture().bytes(), &drew);
-    EXPECT_TRUE(drew);
-    for (const Probe& p : GetParam().probes) {
-        EXPECT_EQ(image.pixel(p.at), p.colour) << "at " << p.at.x() << "," << p.at.y();
-    }
+    expectProbes(GetParam().picture().bytes(), GetParam().probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
