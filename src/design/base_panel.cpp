@@ -2,6 +2,7 @@
 // keys are in base_panel_input.cpp.
 #include "design/base_panel.h"
 
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -25,6 +26,12 @@ TGBasePanel::TGBasePanel(const ObjectRegistry& registry, QWidget* parent)
 }
 
 TGBasePanel::~TGBasePanel() {
+    // Menus (open, or closed and not yet deleted) go first: their end must
+    // not call back into a surface that is half gone.
+    for (QMenu* menu : findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        disconnect(menu, nullptr, this, nullptr);
+        delete menu;
+    }
     selection_.clear();
     for (auto& object : objects_) object->setHost(nullptr);
 }
