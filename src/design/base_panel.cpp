@@ -148,17 +148,9 @@ LayoutDialogs& TGBasePanel::dialogs() {
 }
 
 void TGBasePanel::applyFrame(const QRect& from, const QRect& to) {
-    std::vector<design::Placed> placed;
-    for (TGGraphicControl* object : selection_.objects()) {
-        placed.push_back({object->bounds(), object->locked()});
-    }
+    std::vector<design::Placed> placed = selectedPlaces();
     design::followFrame(placed, from, to);
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        TGGraphicControl* object = selection_.objects()[i];
-        if (object->bounds() != placed[i].bounds) object->setBounds(placed[i].bounds);
-    }
-    emit labelChanged();
-    update();
+    applyPlaced(placed);
 }
 
 void TGBasePanel::paintEvent(QPaintEvent*) {

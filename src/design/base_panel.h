@@ -168,6 +168,9 @@ private:
     // selected.
     void onSelectionOr(TGGraphicControl& object, const std::function<void()>& command);
     void restack(bool toFront);
+    // The selected objects' bounds as the editing arithmetic takes them, and
+    // those bounds written back.
+    std::vector<design::Placed> selectedPlaces() const;
     void applyPlaced(const std::vector<design::Placed>& placed);
     void keepSizeAtZoom(TGGraphicControl& object) const;
     // Opens the object's menu, or the surface's (`object` null), at `at`.

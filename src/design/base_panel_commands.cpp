@@ -91,16 +91,20 @@ void TGBasePanel::applyPlaced(const std::vector<design::Placed>& placed) {
     update();
 }
 
-void TGBasePanel::alignSelection(design::Alignment alignment) {
+std::vector<design::Placed> TGBasePanel::selectedPlaces() const {
     std::vector<design::Placed> placed;
     for (TGGraphicControl* o : selection_.objects()) placed.push_back({o->bounds(), o->locked()});
+    return placed;
+}
+
+void TGBasePanel::alignSelection(design::Alignment alignment) {
+    std::vector<design::Placed> placed = selectedPlaces();
     design::align(placed, alignment);
     applyPlaced(placed);
 }
 
 void TGBasePanel::centreSelection(Qt::Orientation direction) {
-    std::vector<design::Placed> placed;
-    for (TGGraphicControl* o : selection_.objects()) placed.push_back({o->bounds(), o->locked()});
+    std::vector<design::Placed> placed = selectedPlaces();
     design::centre(placed, size(), direction);
     applyPlaced(placed);
 }
