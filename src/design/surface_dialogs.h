@@ -19,7 +19,14 @@ public:
     using Runner = std::function<bool(QDialog&)>;
     static Runner& runner();
 
+    // The platform's font and colour dialogs.
+    std::optional<LayoutFont> chooseFont(const LayoutFont& font) override;
+    std::optional<int> chooseColor(int stored) override;
+
     std::optional<QString> editLabelText(const QString& text) override;
+    std::optional<Text3DEffects> edit3DEffects(const Text3DEffects& effects) override;
+    std::optional<SymbolChoice> chooseSymbol(const SymbolChoice& choice) override;
+    std::optional<ImageChoice> browseImage(const ImageChoice& options) override;
     std::optional<QStringList> editLines(const LayoutFont& font, const QStringList& lines) override;
     std::optional<QString> chooseField(const QStringList& labels, const QString& current) override;
     std::optional<CounterSettings> editCounter(const CounterSettings& settings) override;

@@ -117,7 +117,7 @@ void TGBaseLabel::setAngle(int angle) {
 
 Text3DEffects TGBaseLabel::effects() const {
     return {depthHighlight_,       depthShadow_,    int(directionHighlight_),
-            int(directionShadow_), colorHighlight_, colorShadow_};
+            int(directionShadow_), colorHighlight_, colorShadow_, font_};
 }
 
 void TGBaseLabel::setEffects(const Text3DEffects& e) {
@@ -127,6 +127,7 @@ void TGBaseLabel::setEffects(const Text3DEffects& e) {
     directionShadow_ = TShadowDirection(std::clamp(e.directionShadow, 0, 5));
     colorHighlight_ = e.colorHighlight;
     colorShadow_ = e.colorShadow;
+    font_ = e.font;
     changed();
 }
 

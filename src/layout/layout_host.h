@@ -20,6 +20,7 @@ struct Text3DEffects {
     int directionShadow = 0;     // index of TShadowDirection
     int colorHighlight = 0;
     int colorShadow = 0;
+    LayoutFont font;  // the text's font, whose colour the effects dialog sets
 };
 
 struct CounterSettings {

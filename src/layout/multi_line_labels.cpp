@@ -73,7 +73,9 @@ void TGMultiLineBaseLabel::fitToLines() {
     const QStringList shown = lines();
     int widest = width();
     for (const QString& line : shown) widest = std::max(widest, fm.horizontalAdvance(line));
-    setBounds(left(), top(), widest, fm.height() * int(shown.size()));
+    // An object without lines still shows its placeholder line; a box of no
+    // height could not be seen or clicked, and saving would drop it.
+    setBounds(left(), top(), widest, fm.height() * std::max(1, int(shown.size())));
     repaint();
 }
 

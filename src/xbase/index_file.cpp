@@ -6,6 +6,7 @@
 
 #include "byte_order.h"
 #include "error.h"
+#include "fault_points.h"
 #include "field.h"
 #include "file_io.h"
 #include "index_header.h"
@@ -172,6 +173,7 @@ void IndexFile::Impl::flush() {
         tag.storedRoot = tag.tree->root();
     }
     const std::uint32_t freeList = pages->writeFreeList();
+    faultPoint("index.free-pages-linked");
     if (freeList != storedFreeList) {
         char first[4];
         writeLe32(first, freeList);

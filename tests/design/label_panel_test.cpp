@@ -72,6 +72,7 @@ TEST(LabelPanel, EachToolMakesItsKindOfObject) {
         const TGGraphicControl* made = panel.objects().back();
         EXPECT_EQ(QLatin1String(tool.className), made->className());
         EXPECT_NE(nullptr, made->objectMenu()) << tool.className;
+        EXPECT_FALSE(made->bounds().isEmpty()) << tool.className;
     }
     // A 3 x 3 drag still makes a usable shape.
     EXPECT_EQ(QRect(10, 10, 50, 15), panel.objects()[7]->bounds());

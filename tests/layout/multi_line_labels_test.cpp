@@ -84,6 +84,9 @@ TEST(MultiLineLabel, FitToLinesSizesTheBoxToTheLines) {
     label.setBounds(0, 0, 500, 10);
     label.fitToLines();
     EXPECT_EQ(label.width(), 500) << "never narrower";
+    label.setItems({});
+    label.fitToLines();
+    EXPECT_EQ(label.height(), fm.height()) << "room for the placeholder line";
 }
 
 // Rows of the image that hold ink.

@@ -3,6 +3,7 @@
 // or mixed and that an index is either right or known to be stale.
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -291,3 +292,92 @@ TEST_F(CrashSafety, IndexProvesTheTableStateItMatchesWhateverTheFileTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint32_t freeListHead(const fs::path& index) {
+    std::FILE* f = std::fopen(index.c_str(), "rb");
+    unsigned char bytes[8] = {};
+    if (f) {
+        std::fread(bytes, 1, sizeof bytes, f);
+        std::fclose(f);
+    }
+    return bytes[4] | bytes[5] << 8 | bytes[6] << 16 | std::uint32_t(bytes[7]) << 24;
+}
+
+}  // namespace
+
+// Freed index pages are linked into the file's free list at every flush. A
+// kill between linking them and naming the list's head, or a write that fails
+// part way (the file size limit stands in for a full disk), must leave an
+// index that is right or known stale; and once made right again, later
+// writes never reuse a page a tag still holds.
+TEST(CrashSafetyFreePages, KillOrFailedWriteWhileFreePagesAreListed) {
+    constexpr int kRecords = 3000;
+    const auto name = [](const char* prefix, int i) {
+        return prefix + std::to_string(100000 + i);
+    };
+    for (const char* failure : {"kill", "file size limit"}) {
+        SCOPED_TRACE(failure);
+        TempDir dir;
+        const fs::path path = dir / "F.DBF";
+        {
+            Table t = Table::create(path, {{"NAME", FieldType::Character, 10, 0}});
+            for (int i = 0; i < kRecords; ++i) {
+                t.append();
+                t.setString("NAME", name("M", i));
+                t.commit();
+            }
+            t.createIndex({{"NAME", "NAME"}});
+        }
+        // Moving the low two thirds of the keys to the far end empties leaves.
+        const auto moveKeys = [&](const char* prefix, int from, int to) {
+            Table t = Table::open(path);
+            for (int r = from; r <= to; ++r) {
+                t.go(r);
+                t.setString("NAME", name(prefix, r));
+                t.commit();
+            }
+            t.close();
+        };
+        const std::uintmax_t indexSize = fs::file_size(dir / "F.CDX");
+        const int status = std::string(failure) == "kill"
+            ? runChild({{"VELMONTRA_FAULT", "index.free-pages-linked"}},
+                       [&] { moveKeys("Z", 1, 2000); })
+            : runChild({}, [&] {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{indexSize / 2, indexSize / 2};
+                  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
+                  moveKeys("Z", 1, 2000);
+              });
+        if (std::string(failure) == "kill") {
+            ASSERT_TRUE(killed(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the write did not fail";
+        }
+
+        const auto expectRightOrStale = [&](bool mustBeOpen) {
+            Table t = Table::open(path);
+            if (t.indexState() != IndexState::Open) {
+                EXPECT_FALSE(mustBeOpen);
+                EXPECT_EQ(t.indexState(), IndexState::Stale) << t.indexProblem();
+                t.reindex();
+            }
+            std::vector<std::string> names;
+            for (t.first(); !t.eof(); t.next()) names.push_back(t.getString("NAME"));
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> walked;
+            EXPECT_EQ(t.setOrder("NAME"), 1);
+            for (t.first(); !t.eof(); t.next()) walked.push_back(t.getString("NAME"));
+            EXPECT_EQ(walked, names);
+            t.close();
+        };
+        expectRightOrStale(false);
+        // Back and forth twice more: pages freed and taken again.
+        moveKeys("A", 1, 2500);
+        moveKeys("Q", 1000, 3000);
+        expectRightOrStale(true);
+        EXPECT_NE(freeListHead(dir / "F.CDX"), 0u) << "no pages were freed: the test shows nothing";
+        EXPECT_NE(freeListHead(dir / "F.CDX"), 0xFFFFFFFFu);
+    }
+}
