@@ -132,6 +132,13 @@ public:
     void clone(TGGraphicControl& object) override;
     LayoutDialogs& dialogs() override;
 
+    // The font new text objects take, and that the surface menu's Font
+    // entry starts from.
+    const LayoutFont& surfaceFont() const { return surfaceFont_; }
+    void setSurfaceFont(const LayoutFont& font) { surfaceFont_ = font; }
+    // The font dialog; on Ok every selected object takes the font chosen.
+    void chooseFontForSelection();
+
 signals:
     // Every change of the layout.
     void labelChanged();
@@ -175,8 +182,12 @@ private:
     void keepSizeAtZoom(TGGraphicControl& object) const;
     // Opens the object's menu, or the surface's (`object` null), at `at`.
     void popUpMenu(TGGraphicControl* object, QPoint at);
+    // The pointer for the place under the mouse: a resize or move pointer
+    // over the selection frame, the arrow elsewhere.
+    void showPointerFor(QPoint at);
 
     std::vector<std::unique_ptr<TGGraphicControl>> objects_;
+    LayoutFont surfaceFont_;
     design::Selection selection_;
     TGLabelObjectFiler filer_;
     design::SurfaceClipboard clipboard_;

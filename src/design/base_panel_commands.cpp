@@ -157,8 +157,16 @@ std::unique_ptr<ObjectMenu> TGBasePanel::surfaceMenu() {
     entry("Mark All Unselectable", true, [this] { markAllSelectable(false); });
     entry("Select All", true, [this] { selectAll(); });
     menu->addSeparator();
-    entry("Font", any, [] {});  // the font dialog comes with the property dialogs
+    entry("Font", any, [this] { chooseFontForSelection(); });
     return menu;
+}
+
+void TGBasePanel::chooseFontForSelection() {
+    const auto chosen = dialogs().chooseFont(surfaceFont_);
+    if (!chosen || selection_.empty()) return;
+    for (TGGraphicControl* object : selection_.objects()) object->setObjectFont(*chosen);
+    update();
+    emit labelChanged();
 }
 
 void TGBasePanel::onSelectionOr(TGGraphicControl& object, const std::function<void()>& command) {

@@ -98,11 +98,21 @@ void TGBasePanel::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (drag_) {
         drag_->to = design::draggedFrame(drag_->frame, drag_->zone, at - drag_->start, grid(), size());
+        if (drag_->zone == design::ResizeZone::Move) setCursor(Qt::ClosedHandCursor);
         update();
     } else if (band_) {
         band_ = design::rectBetween(bandStart_, at);
         update();
+    } else if (pointing_) {
+        showPointerFor(at);
     }
+}
+
+void TGBasePanel::showPointerFor(QPoint at) {
+    const QRect frame = selection_.frame();
+    if (selection_.empty() || !frame.contains(at)) return setCursor(Qt::ArrowCursor);
+    setCursor(design::cursorForZone(design::resizeZoneAt(
+        at - frame.topLeft(), frame.size(), static_cast<int>(selection_.count()))));
 }
 
 void TGBasePanel::mouseReleaseEvent(QMouseEvent* event) {
@@ -110,6 +120,7 @@ void TGBasePanel::mouseReleaseEvent(QMouseEvent* event) {
         const Drag drag = *drag_;
         drag_.reset();
         if (pressed_.elapsed() >= kClickMs && drag.to != drag.frame) applyFrame(drag.frame, drag.to);
+        showPointerFor(event->position().toPoint());
         update();
         return;
     }

@@ -55,7 +55,7 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
         case TLPanelState::psLabel: {
             auto label = std::make_unique<TGPLabel>();
             label->setCaption(QStringLiteral("<text>"));
-            label->setFont(font_);
+            label->setFont(surfaceFont());
             auto* added = static_cast<TGPLabel*>(addObject(std::move(label), rect));
             added->editObject();
             added->fitToText();
@@ -66,7 +66,7 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
             counter->setStartingNumber(1000);
             counter->setTextBefore({});
             counter->setTextAfter({});
-            counter->setFont(font_);
+            counter->setFont(surfaceFont());
             static_cast<TGCounterLabel*>(addObject(std::move(counter), rect))->fitToText();
             return;
         }
@@ -77,7 +77,7 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
         case TLPanelState::psDataLabel: {
             auto data = std::make_unique<TGPDLabel>();
             data->setDataFieldName(QStringLiteral("<field>"));
-            data->setFont(font_);
+            data->setFont(surfaceFont());
             auto* added = static_cast<TGPDLabel*>(addObject(std::move(data), rect));
             added->chooseField();
             refreshData();
@@ -86,7 +86,7 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
         }
         case TLPanelState::psMultiLineLabel: {
             auto lines = std::make_unique<TGMultiLineLabel>();
-            lines->setFont(font_);
+            lines->setFont(surfaceFont());
             auto* added = static_cast<TGMultiLineLabel*>(addObject(std::move(lines), rect));
             added->editText();
             added->fitToLines();
@@ -96,14 +96,14 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
             auto memo = std::make_unique<TGDMultiLineLabel>();
             memo->setDataFieldName(QStringLiteral("Memo"));
             memo->setDataFieldDescript(QStringLiteral("MEMO"));
-            memo->setFont(font_);
+            memo->setFont(surfaceFont());
             addObject(std::move(memo), rect);
             refreshData();
             return;
         }
         case TLPanelState::psAddressLabel: {
             auto address = std::make_unique<TGDMultiLineAddressLabel>();
-            address->setFont(font_);
+            address->setFont(surfaceFont());
             auto* added = static_cast<TGDMultiLineAddressLabel*>(addObject(std::move(address), rect));
             refreshData();
             added->fitToLines();

@@ -55,15 +55,12 @@ public:
     // Any tool puts the surface into placing mode; psPointing back into
     // selection mode.
     void setPanelState(TLPanelState state);
-    // The font new text objects take.
-    void setDefaultFont(const LayoutFont& font) { font_ = font; }
 
 protected:
     void placeObject(const QRect& rect) override;
 
 private:
     TLPanelState state_ = TLPanelState::psPointing;
-    LayoutFont font_;
 };
 
 // The classes a label layout may hold.

@@ -232,9 +232,9 @@ void TPreviewForm::showEvent(QShowEvent* event) {
     refresh();
 }
 
-void TPreviewForm::closeEvent(QCloseEvent* event) {
-    if (!settingsFile_.isEmpty()) savePlacement(settingsFile_, this);
-    QDialog::closeEvent(event);
+void TPreviewForm::done(int result) {
+    if (!settingsFile_.isEmpty() && activated_) savePlacement(settingsFile_, this);
+    QDialog::done(result);
 }
 
 void TPreviewForm::keyPressEvent(QKeyEvent* event) {

@@ -48,7 +48,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // However the window closes (its close box, Escape, a button), its
+    // placement is kept.
+    void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -189,6 +189,21 @@ QRect addedBounds(const QRect& rect) {
     return QRect(rect.left(), rect.top(), std::max(rect.width(), 10), std::max(rect.height(), 15));
 }
 
+Qt::CursorShape cursorForZone(ResizeZone zone) {
+    switch (zone) {
+        case ResizeZone::TopLeft:
+        case ResizeZone::BottomRight: return Qt::SizeFDiagCursor;
+        case ResizeZone::TopRight:
+        case ResizeZone::BottomLeft: return Qt::SizeBDiagCursor;
+        case ResizeZone::Top:
+        case ResizeZone::Bottom: return Qt::SizeVerCursor;
+        case ResizeZone::Left:
+        case ResizeZone::Right: return Qt::SizeHorCursor;
+        case ResizeZone::Move: break;
+    }
+    return Qt::OpenHandCursor;
+}
+
 QRect clampedToSurface(const QRect& bounds, QSize surface) {
     QRect r = bounds;
     if (r.top() > surface.height() - 10) r.moveTop(surface.height() - 10);

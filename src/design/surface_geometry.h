@@ -4,6 +4,7 @@
 // the frame, the grid, aligning and centring, the size of a newly placed
 // object, and pulling objects back onto a smaller surface.
 
+#include <QCursor>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -24,6 +25,10 @@ enum class ResizeZone {
     Bottom = 7,
     Right = 8,
 };
+
+// The mouse pointer over a zone of the frame: the two diagonals for the
+// corners, up-down and left-right for the sides, the open hand for moving.
+Qt::CursorShape cursorForZone(ResizeZone zone);
 
 // The zone under `at` (frame coordinates, 0, 0 its top-left corner). Corners
 // are 8 pixels deep; the side zones 12 pixels wide around the middle of a

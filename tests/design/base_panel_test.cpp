@@ -109,6 +109,32 @@ TEST_F(BasePanelTest, ABottomRightDragSizesTheOneSelectedObject) {
     EXPECT_FALSE(changed.isEmpty());
 }
 
+TEST_F(BasePanelTest, ThePointerShowsWhatADragWouldDo) {
+    panel_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
+    click({30, 25});
+    const QPoint corner = panel_.selection().frame().topLeft();  // 18,18 45x25
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+    } hovers[] = {
+        {corner + QPoint(42, 22), Qt::SizeFDiagCursor},  // bottom right
+        {corner + QPoint(2, 22), Qt::SizeBDiagCursor},   // bottom left
+        {corner + QPoint(22, 2), Qt::SizeVerCursor},     // middle of the top
+        {corner + QPoint(42, 12), Qt::SizeHorCursor},    // middle of the right
+        {corner + QPoint(14, 12), Qt::OpenHandCursor},   // inside: moves
+        {{150, 20}, Qt::ArrowCursor},                    // off the selection
+    };
+    for (const auto& h : hovers) {
+        QTest::mouseMove(&panel_, h.at);
+        EXPECT_EQ(h.shape, panel_.cursor().shape()) << h.at.x() << "," << h.at.y();
+    }
+    QTest::mousePress(&panel_, Qt::LeftButton, {}, corner + QPoint(14, 12));
+    QTest::mouseMove(&panel_, corner + QPoint(30, 30));
+    EXPECT_EQ(Qt::ClosedHandCursor, panel_.cursor().shape());
+    QTest::mouseRelease(&panel_, Qt::LeftButton, {}, corner + QPoint(30, 30));
+}
+
 TEST_F(BasePanelTest, PlacingWithAToolMakesAnObjectOfAtLeastItsSize) {
     panel_.setPointing(false);
     QSignalSpy dropped(&panel_, &TGBasePanel::droppedObject);

@@ -303,3 +303,43 @@ TEST(ObjectDialogs, CancelOnEveryObjectDialogLeavesTheLayoutAsItWas) {
     EXPECT_EQ(expected.join(' ').toStdString(),
               QStringList(opened.begin(), opened.end()).join(' ').toStdString());
 }
+
+// The surface menu's Font: the font dialog starts from the surface's font;
+// on Ok each selected object takes the chosen font, on Cancel none does.
+TEST(ObjectDialogs, SurfaceFontEntryGivesTheSelectionTheChosenFont) {
+    const SurfaceDialogs::Runner restore = SurfaceDialogs::runner();
+    TGLabelPanel panel;
+    panel.resize(400, 300);
+    LayoutFont surface;
+    surface.name = QStringLiteral("DejaVu Sans");
+    surface.setPointSize(14);
+    panel.setSurfaceFont(surface);
+    auto* first = static_cast<TGPLabel*>(panel.addObject(std::make_unique<TGPLabel>(), {10, 10, 80, 20}));
+    auto* second = static_cast<TGPLabel*>(panel.addObject(std::make_unique<TGPLabel>(), {10, 60, 80, 20}));
+    auto* apart = static_cast<TGPLabel*>(panel.addObject(std::make_unique<TGPLabel>(), {10, 120, 80, 20}));
+    const LayoutFont untouched = apart->font();
+    panel.selectAll();
+    panel.deselect(*apart);
+
+    QString offered;
+    for (const bool ok : {false, true}) {
+        SurfaceDialogs::runner() = [&](QDialog& dialog) {
+            auto& fonts = dynamic_cast<QFontDialog&>(dialog);
+            offered = fonts.currentFont().family();
+            QFont chosen(QStringLiteral("DejaVu Serif"));
+            chosen.setPointSize(20);
+            chosen.setItalic(true);
+            fonts.setCurrentFont(chosen);
+            return ok;
+        };
+        std::unique_ptr<ObjectMenu> menu = panel.surfaceMenu();
+        menu->find(QStringLiteral("Font"))->trigger();
+        EXPECT_EQ(surface.toQFont().family(), offered);
+        EXPECT_EQ(ok, first->font().italic);
+        EXPECT_EQ(ok, second->font().italic);
+    }
+    EXPECT_EQ(20, first->font().pointSize());
+    EXPECT_EQ(QFont(QStringLiteral("DejaVu Serif")).family(), second->font().name);
+    EXPECT_EQ(untouched, apart->font());
+    SurfaceDialogs::runner() = restore;
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,4 +104,27 @@ TEST(PreviewForm, PrintHandsOverTheJobShown) {
     form.show();
     press(form, "PrintButton");
     EXPECT_EQ(&job, printed);
+}
+
+TEST(PreviewForm, PlacementIsKeptInTheSettingsFileHoweverTheWindowCloses) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("velmontra.ini"));
+    const RecordedJob job = squares(1);
+    const QRect placed(40, 50, 640, 480);
+    {
+        TPreviewForm form(job, settings);
+        form.show();
+        form.setGeometry(placed);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    TPreviewForm again(job, settings);
+    again.show();
+    EXPECT_EQ(placed.size(), again.geometry().size());
+    EXPECT_EQ(placed.topLeft(), again.geometry().topLeft());
+    again.setGeometry(placed.translated(30, 20));
+    again.close();
+    TPreviewForm third(job, settings);
+    third.show();
+    EXPECT_EQ(placed.topLeft() + QPoint(30, 20), third.geometry().topLeft());
 }
