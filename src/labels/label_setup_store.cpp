@@ -1,0 +1,208 @@
+#include "labels/label_setup_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/filecopy.h"
+#include "layout/bin_names.h"
+#include "xbase/table.h"
+
+namespace vm {
+
+namespace {
+
+QString text(const xbase::Table& t, const char* field) {
+    return QString::fromStdString(t.getString(t.requireField(field))).trimmed();
+}
+
+double number(const xbase::Table& t, const char* field) {
+    return t.getNumber(t.requireField(field));
+}
+
+LabelSetup readGeometry(const xbase::Table& t) {
+    LabelSetup s;
+    s.printer = text(t, "PRINTER");
+    s.labelHeight = number(t, "LBLHEIGHT");
+    s.labelWidth = number(t, "LBLWIDTH");
+    s.across = int(number(t, "NBRACROSS"));
+    s.down = int(number(t, "NBRDOWN"));
+    s.topMargin = number(t, "TOPMARG");
+    s.leftMargin = number(t, "LEFTMARG");
+    s.horizontalPitch = number(t, "HORIZPITCH");
+    s.verticalPitch = number(t, "VERTPITCH");
+    s.sheetWidth = number(t, "SHEETWIDTH");
+    s.sheetHeight = number(t, "SHEETDEPTH");
+    s.paperSize = text(t, "PAPERSIZE");
+    s.shape = text(t, "LBLSHAPE");
+    s.manufacturer = text(t, "MANUFAC");
+    s.productType = text(t, "PRODTYPE");
+    s.midExtraX = number(t, "MIDEXTRAX");
+    s.midExtraY = number(t, "MIDEXTRAY");
+    s.art = text(t, "ART");
+    return s;
+}
+
+void setText(xbase::Table& t, const char* field, const QString& value) {
+    const std::size_t at = t.requireField(field);
+    const auto width = std::size_t(t.layout().fields()[at].width);
+    t.setString(at, value.left(int(width)).toStdString());
+}
+
+void setNumber(xbase::Table& t, const char* field, double value) {
+    t.setNumber(t.requireField(field), value);
+}
+
+}  // namespace
+
+LabelSetup readLabelSetup(const xbase::Table& t) {
+    LabelSetup s = readGeometry(t);
+    s.description = text(t, "DESCRIPT");
+    s.templateDescription = text(t, "TPLDESCRIP");
+    s.layoutFile = text(t, "BINARY");
+    return s;
+}
+
+LabelSetup readLabelStock(const xbase::Table& t) {
+    LabelSetup s = readGeometry(t);
+    s.description.clear();
+    s.templateDescription = text(t, "DESCRIPT");
+    s.layoutFile.clear();
+    return s;
+}
+
+void writeLabelSetup(xbase::Table& t, const LabelSetup& s) {
+    setText(t, "DESCRIPT", storedDescription(s.description));
+    setText(t, "PRINTER", s.printer);
+    const std::pair<const char*, double> lengths[] = {
+        {"LBLHEIGHT", s.labelHeight},   {"LBLWIDTH", s.labelWidth},   {"TOPMARG", s.topMargin},
+        {"LEFTMARG", s.leftMargin},     {"HORIZPITCH", s.horizontalPitch},
+        {"VERTPITCH", s.verticalPitch}, {"SHEETWIDTH", s.sheetWidth}, {"SHEETDEPTH", s.sheetHeight},
+        {"MIDEXTRAX", s.midExtraX},     {"MIDEXTRAY", s.midExtraY}};
+    for (const auto& [field, inches] : lengths) setNumber(t, field, roundedLength(inches));
+    setNumber(t, "NBRACROSS", s.across);
+    setNumber(t, "NBRDOWN", s.down);
+    setText(t, "PAPERSIZE", s.paperSize);
+    setText(t, "TPLDESCRIP", s.templateDescription);
+    setText(t, "MANUFAC", s.manufacturer);
+    setText(t, "PRODTYPE", s.productType);
+    setText(t, "LBLSHAPE", s.shape);
+    setText(t, "ART", s.art);
+    setText(t, "BINARY", s.layoutFile);
+}
+
+LabelSetupStore::LabelSetupStore(xbase::Table& table, QString sysdataDir)
+    : table_(table), sysdataDir_(std::move(sysdataDir)) {}
+
+std::vector<LabelSetupStore::Entry> LabelSetupStore::entries() const {
+    std::vector<Entry> all;
+    const std::uint32_t at = table_.recNo();
+    for (table_.first(); !table_.eof(); table_.next()) {
+        if (!table_.isDeleted()) all.push_back({table_.recNo(), readLabelSetup(table_)});
+    }
+    table_.go(at);
+    return all;
+}
+
+std::optional<QString> LabelSetupStore::layoutPath(const LabelSetup& setup) const {
+    const auto name = layoutFileNameFromTable(setup.layoutFile, LayoutFileKind::Label);
+    if (!name) return std::nullopt;
+    // Files copied from other systems may carry the name in other letters.
+    const QDir dir(sysdataDir_);
+    if (!QFileInfo::exists(dir.filePath(*name))) {
+        for (const QString& entry : dir.entryList({*name}, QDir::Files)) return dir.filePath(entry);
+    }
+    return dir.filePath(*name);
+}
+
+bool LabelSetupStore::layoutExists(const LabelSetup& setup) const {
+    const auto path = layoutPath(setup);
+    return path && QFileInfo(*path).isFile();
+}
+
+bool LabelSetupStore::takeNewLayoutFile(LabelSetup& setup) const {
+    const auto name = newLayoutFileName(sysdataDir_, LayoutFileKind::Label);
+    if (!name) return false;
+    setup.layoutFile = *name;
+    return true;
+}
+
+StoreOutcome LabelSetupStore::writeRow(std::optional<std::uint32_t> recNo, const LabelSetup& setup) {
+    try {
+        if (recNo) {
+            table_.go(*recNo);
+        } else {
+            table_.append();
+        }
+        writeLabelSetup(table_, setup);
+        table_.commit();
+        table_.flush();
+    } catch (const std::exception& e) {
+        table_.revert();
+        return {false, QStringLiteral("The label setup cannot be stored: %1").arg(QString::fromUtf8(e.what()))};
+    }
+    return {};
+}
+
+StoreOutcome LabelSetupStore::save(std::optional<std::uint32_t> recNo, LabelSetup& setup,
+                                   const SaveLayout& saveLayout) {
+    if (!layoutPath(setup) && !takeNewLayoutFile(setup)) {
+        return {false, QStringLiteral("No layout file name is left in %1.").arg(sysdataDir_)};
+    }
+    const StoreOutcome saved = saveLayout(*layoutPath(setup));
+    if (!saved.ok) return saved;
+    return writeRow(recNo, setup);
+}
+
+StoreOutcome LabelSetupStore::remove(std::uint32_t recNo) {
+    table_.go(recNo);
+    const LabelSetup setup = readLabelSetup(table_);
+    try {
+        table_.deleteRecord();
+        table_.commit();
+        table_.flush();
+    } catch (const std::exception& e) {
+        return {false, QStringLiteral("The label setup cannot be deleted: %1").arg(QString::fromUtf8(e.what()))};
+    }
+    // The row is gone first: a file left by a failed removal is only unused.
+    // A file another setup still names (rows copied by other means) stays.
+    for (const Entry& other : entries()) {
+        if (layoutPath(other.setup) == layoutPath(setup)) return {};  // same spelling found
+    }
+    if (const auto path = layoutPath(setup); path && QFileInfo::exists(*path)) {
+        if (!QFile::remove(*path)) {
+            return {false, QStringLiteral("The layout file %1 cannot be deleted.").arg(*path)};
+        }
+    }
+    return {};
+}
+
+QString LabelSetupStore::cloneDescription(const QString& description) {
+    return storedDescription(QStringLiteral("Clone of :") + description);
+}
+
+QString LabelSetupStore::missingLayoutMessage() {
+    return QStringLiteral("Label definition file has been removed from the sysdata directory");
+}
+
+StoreOutcome LabelSetupStore::clone(std::uint32_t recNo, std::uint32_t* cloneRecNo) {
+    table_.go(recNo);
+    LabelSetup copy = readLabelSetup(table_);
+    if (!layoutExists(copy)) return {false, missingLayoutMessage()};
+    const QString source = *layoutPath(copy);
+    copy.description = cloneDescription(copy.description);
+    if (!takeNewLayoutFile(copy)) {
+        return {false, QStringLiteral("No layout file name is left in %1.").arg(sysdataDir_)};
+    }
+    QString error;
+    if (!copyFile(source, *layoutPath(copy), &error)) return {false, error};
+    const StoreOutcome written = writeRow(std::nullopt, copy);
+    if (!written.ok) {
+        QFile::remove(*layoutPath(copy));
+        return written;
+    }
+    if (cloneRecNo) *cloneRecNo = table_.recNo();
+    return {};
+}
+
+}  // namespace vm
