@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <map>
 #include <vector>
 
@@ -29,10 +30,21 @@ bool copyWithTime(const QFileInfo& source, const QString& target) {
 // last.
 using FileGroups = std::map<QString, std::vector<QFileInfo>>;
 
+// A delivered label layout belongs to the label setups that name it: it is
+// copied with LABEL.DBF or not at all, so it never lands beside a user's own
+// setups (whose rows might name a file of that name).
+bool isLabelLayout(const QFileInfo& file) {
+    static const QRegularExpression name(QStringLiteral("^BIN\\d{5}\\.L$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(file.fileName()).hasMatch();
+}
+
 FileGroups groupByBaseName(const QDir& source) {
     FileGroups groups;
     for (const QFileInfo& entry : source.entryInfoList(QDir::Files, QDir::Name)) {
-        std::vector<QFileInfo>& group = groups[entry.completeBaseName().toUpper()];
+        const QString baseName =
+            isLabelLayout(entry) ? QStringLiteral("LABEL") : entry.completeBaseName().toUpper();
+        std::vector<QFileInfo>& group = groups[baseName];
         if (isTable(entry)) {
             group.push_back(entry);
         } else {

@@ -14,7 +14,8 @@ QString deliveredTablesDir(const QString& programDir);
 // lacks, and returns their names. A table comes with its index and memo
 // (the files of the same base name) and only when `to` has no table of that
 // name in any letter case: a user's own table is never replaced, nor paired
-// with a delivered index. Index or memo files left without their table are
+// with a delivered index. Delivered label layouts (BIN*.L) come only with
+// the label setups (LABEL.DBF) that name them. Index or memo files left without their table are
 // replaced. Copies keep their modification times, so a table and its index
 // stay in step; the table is copied last, so a copy cut short is made again
 // at the next start.

@@ -108,6 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
                                {"CSZ.DBF", "Fields.lst", "LBLTPL.CDX", "LBLTPL.DBF"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A delivered label layout is copied only with the label setups naming it:
+// never beside a user's own setups, whose rows may name a file of that name.
+TEST(SeedLabelLayouts, ALayoutComesOnlyWithTheSetupsThatNameIt) {
+    QTemporaryDir temp;
+    const QString from = temp.filePath("share/sysdata");
+    for (const char* name : {"LABEL.DBF", "LABEL.CDX", "BIN00001.L"}) {
+        write(from + "/" + name, QByteArray("delivered ") + name);
+    }
+    const struct {
+        const char* name;
+        std::vector<const char*> before;
+        QStringList copied;
+    } cases[] = {
+        {"new root", {}, {"LABEL.CDX", "BIN00001.L", "LABEL.DBF"}},
+        {"user's setups", {"label.dbf"}, {}},
+        {"lone layout without setups", {"bin00001.l"}, {"LABEL.CDX", "BIN00001.L", "LABEL.DBF"}},
+    };
+    for (const auto& c : cases) {
+        const QString to = temp.filePath(QStringLiteral("root %1/sysdata").arg(c.name));
+        for (const char* name : c.before) write(to + "/" + name, "the user's");
+        EXPECT_EQ(seedDeliveredTables(from, to), c.copied) << c.name;
+        const QString layout = findIgnoringCase(to, QStringLiteral("BIN00001.L"));
+        EXPECT_EQ(!c.copied.isEmpty(), contents(layout) == "delivered BIN00001.L") << c.name;
+    }
+}
+
 TEST(DeliveredTablesDir, InstalledDataFirstThenTheBuildTreesSysdata) {
     QTemporaryDir temp;
     QDir().mkpath(temp.filePath("build/bin/SYSDATA"));
