@@ -1,0 +1,65 @@
+#pragma once
+// The label loop: every record of a feed printed at the selected positions
+// of successive sheets, as many copies of each as asked for.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "labels/label_sheet.h"
+#include "layout/layout_host.h"
+
+namespace vm {
+
+class PrintJob;
+class RecordSource;
+class TGGraphicControl;
+
+// The records of a run, in the order they print.
+class LabelRecordFeed {
+public:
+    virtual ~LabelRecordFeed() = default;
+    virtual bool atEnd() const = 0;
+    virtual void advance() = 0;
+    // The current record (valid while not at the end).
+    virtual const RecordSource& record() const = 0;
+};
+
+struct LabelRunResult {
+    int labels = 0;   // labels printed, copies included
+    int records = 0;  // records used
+    bool stopped = false;
+    QString error;  // set when nothing could be printed
+};
+
+class LabelPrintRun : private LayoutHost {
+public:
+    LabelPrintRun(std::vector<TGGraphicControl*> objects, const LabelSetup& setup,
+                  PositionMask mask, int copies);
+    ~LabelPrintRun() override;
+
+    // Checked after every label; true ends the run there.
+    void setStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
+    // Told the number of labels printed so far, after every label.
+    void setProgress(std::function<void(int labels)> progress) { progress_ = std::move(progress); }
+
+    LabelRunResult run(PrintJob& job, LabelRecordFeed& feed);
+
+    static QString noPositionMessage();
+
+private:
+    bool printing() const override { return true; }
+    bool displayDataValues() const override { return true; }
+    const RecordSource* records() const override { return current_; }
+
+    std::vector<TGGraphicControl*> objects_;
+    std::vector<LayoutHost*> hosts_;  // each object's own, given back afterwards
+    LabelSheet sheet_;
+    PositionMask mask_;
+    int copies_;
+    const RecordSource* current_ = nullptr;
+    std::function<bool()> stopped_;
+    std::function<void(int)> progress_;
+};
+
+}  // namespace vm
