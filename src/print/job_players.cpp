@@ -204,6 +204,52 @@ bool writeJobPdf(const RecordedJob& job, const QString& path) {
     return QFileInfo(path).size() > 0;
 }
 
+struct PdfPageWriter::Impl {
+    QString path;
+    QPdfWriter writer;
+    QPainter painter;
+    explicit Impl(const QString& file) : path(file), writer(file) {}
+};
+
+namespace {
+constexpr int kStreamPdfDpi = 1200;
+}
+
+PdfPageWriter::PdfPageWriter(const QString& path, const PaperSetup& paper, const QString& title)
+    : d(std::make_unique<Impl>(path)) {
+    d->writer.setTitle(title);
+    d->writer.setCreator(QStringLiteral("Velmontra"));
+    d->writer.setResolution(kStreamPdfDpi);
+    const QPageSize exactSize(paper.portraitInches, QPageSize::Inch, QString(),
+                              QPageSize::ExactMatch);
+    d->writer.setPageLayout(QPageLayout(exactSize, layoutOrientation(paper), QMarginsF(0, 0, 0, 0)));
+}
+
+PdfPageWriter::~PdfPageWriter() {
+    if (d->painter.isActive()) d->painter.end();
+}
+
+void PdfPageWriter::addPage(const RecordedPage& page) {
+    if (failed_) return;
+    if (pages_ == 0) {
+        if (!d->painter.begin(&d->writer)) {
+            failed_ = true;
+            return;
+        }
+        d->painter.setRenderHint(QPainter::Antialiasing, true);
+    } else if (!d->writer.newPage()) {
+        failed_ = true;
+        return;
+    }
+    paintRecordedPage(d->painter, page, kStreamPdfDpi, kStreamPdfDpi);
+    ++pages_;
+}
+
+bool PdfPageWriter::finish() {
+    if (d->painter.isActive() && !d->painter.end()) failed_ = true;
+    return !failed_ && pages_ > 0 && QFileInfo(d->path).size() > 0;
+}
+
 QImage renderJobPage(const RecordedJob& job, int pageNumber, double pixelsPerInch) {
     if (pageNumber < 1 || pageNumber > static_cast<int>(job.pages.size()) || pixelsPerInch <= 0)
         return QImage();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <memory>
 
 #include "print/recorded_page.h"
 
@@ -21,6 +22,28 @@ bool printJob(const RecordedJob& job, QPrinter& printer);
 // Writes the job as a PDF file with the job's exact paper size, every copy
 // after the other. Returns false for an aborted job or when writing fails.
 bool writeJobPdf(const RecordedJob& job, const QString& path);
+
+// Writes pages to a PDF file one at a time as a job hands them out
+// (PrintJob::setPageSink), so a job of thousands of pages never lies in
+// memory whole. The file is complete after finish().
+class PdfPageWriter {
+public:
+    PdfPageWriter(const QString& path, const PaperSetup& paper, const QString& title);
+    ~PdfPageWriter();
+    PdfPageWriter(const PdfPageWriter&) = delete;
+    PdfPageWriter& operator=(const PdfPageWriter&) = delete;
+
+    void addPage(const RecordedPage& page);
+    int pages() const { return pages_; }
+    // False when the file could not be written or holds no page.
+    bool finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    int pages_ = 0;
+    bool failed_ = false;
+};
 
 // The page (1-based) as a white image at pixelsPerInch; a null image for a
 // page the job does not have. For the preview window.

@@ -286,8 +286,26 @@ void PrintJob::startPage() {
     // Let a Cancel button be seen before the page is committed.
     if (onYield_) onYield_();
     if (job_.aborted) return;
-    job_.pages.emplace_back();
+    if (sink_) {
+        sink_(job_.pages.back());
+        ++handedOut_;
+        job_.pages.back().ops.clear();
+    } else {
+        job_.pages.emplace_back();
+    }
     notifyStatus();
+}
+
+void PrintJob::setPageSink(std::function<void(const RecordedPage&)> sink) {
+    sink_ = std::move(sink);
+}
+
+void PrintJob::finish() {
+    if (!sink_ || job_.aborted) return;
+    sink_(job_.pages.back());
+    ++handedOut_;
+    job_.pages.clear();  // nothing more is drawn
+    sink_ = nullptr;
 }
 
 void PrintJob::setNewPageHandler(std::function<void(PrintJob&)> handler) {
@@ -353,11 +371,11 @@ void PrintJob::abort() {
 }
 
 const RecordedPage& PrintJob::page(int number) const {
-    return job_.pages.at(static_cast<size_t>(number - 1));
+    return job_.pages.at(static_cast<size_t>(number - 1 - handedOut_));
 }
 
 void PrintJob::record(DrawOp op) {
-    if (job_.aborted) return;
+    if (job_.aborted || job_.pages.empty()) return;
     job_.pages.back().ops.push_back(std::move(op));
 }
 

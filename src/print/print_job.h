@@ -141,7 +141,14 @@ public:
 
     // --- Pages ---
     void newPage();  // runs the new-page handler afterwards
-    int pageNumber() const { return static_cast<int>(job_.pages.size()); }
+    int pageNumber() const { return handedOut_ + static_cast<int>(job_.pages.size()); }
+    // Hands each page to `sink` as soon as the next one starts (and the last
+    // at finish()) instead of keeping it, so a long job's memory stays flat.
+    // The recording then holds only the page being drawn; copies are the
+    // sink's business.
+    void setPageSink(std::function<void(const RecordedPage&)> sink);
+    // Hands the last page to the sink; nothing happens without a sink.
+    void finish();
     // Called after each newPage() (not for the first page): headers, footers.
     void setNewPageHandler(std::function<void(PrintJob&)> handler);
     // Called at every page start so a status window can let events run.
@@ -171,6 +178,8 @@ private:
     void notifyStatus();
 
     RecordedJob job_;
+    std::function<void(const RecordedPage&)> sink_;
+    int handedOut_ = 0;  // pages given to the sink
     QMarginsF margins_{0.5, 0.5, 0.5, 0.5};
     QRectF section_;
     PrintFont font_;

@@ -309,6 +309,29 @@ TEST_F(PdfOutputTest, PagesFollowEachOtherForEveryCopy) {
     EXPECT_EQ(pageTexts(), (QStringList{"first page", "second page", "first page", "second page"}));
 }
 
+// A long job hands its pages to the writer as they finish and keeps only
+// the page being drawn.
+TEST_F(PdfOutputTest, PagesStreamedToTheWriterKeepTheirPlaces) {
+    PrintJob job;
+    job.setFont(arial(12));
+    PdfPageWriter writer(pdfPath, job.paper(), QStringLiteral("streamed"));
+    job.setPageSink([&](const RecordedPage& page) { writer.addPage(page); });
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) job.newPage();
+        job.printAt(1, 2, QStringLiteral("page%1").arg(page));
+        EXPECT_EQ(1u, job.recording().pages.size());
+        EXPECT_EQ(page, job.pageNumber());
+    }
+    job.finish();
+    ASSERT_TRUE(writer.finish());
+    EXPECT_EQ(info("Pages"), "3");
+    EXPECT_EQ(pageTexts(), (QStringList{"page1", "page2", "page3"}));
+    EXPECT_NEAR(wordInches("page1").left(), 1.0, 0.01);
+
+    PdfPageWriter unused(dir.filePath("none.pdf"), job.paper(), QString());
+    EXPECT_FALSE(unused.finish()) << "a file without pages is no output";
+}
+
 TEST_F(PdfOutputTest, AbortedJobWritesNothing) {
     PrintJob job;
     job.printAt(1, 1, "never");
