@@ -81,6 +81,11 @@ void TGBasePanel::setZoom(double zoom) {
     update();
 }
 
+void TGBasePanel::setPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
 std::vector<TGGraphicControl*> TGBasePanel::objects() const {
     std::vector<TGGraphicControl*> out;
     for (const auto& object : objects_) out.push_back(object.get());
@@ -162,6 +167,12 @@ void TGBasePanel::paintEvent(QPaintEvent*) {
         case TLabelShapeType::lsRectangle: outline.addRect(box); break;
         case TLabelShapeType::lsRoundRect: outline.addRoundedRect(box, 12, 12); break;
         case TLabelShapeType::lsEllipse: outline.addEllipse(box); break;
+    }
+    if (!picture_.isNull()) {
+        painter.save();
+        painter.setClipPath(outline);
+        painter.drawImage(rect(), picture_);
+        painter.restore();
     }
     if (showGrid_) {
         // Green dots on an 8 x 8 tile: four of them for the fine grid, one

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -57,6 +58,10 @@ public:
     double zoom() const { return zoom_; }
     // Scales the surface and every object; a factor of 0 counts as 1.
     void setZoom(double zoom);
+    // Drawn stretched over the surface inside the outline, under the grid
+    // and the objects (a label stock's art); a null image for none.
+    const QImage& picture() const { return picture_; }
+    void setPicture(const QImage& picture);
 
     // -- Objects ----------------------------------------------------------------
     // In drawing order, the last on top.
@@ -69,6 +74,9 @@ public:
     void clearAll();
     // The topmost object under a point, if any.
     TGGraphicControl* objectAt(QPoint point) const;
+    // Places an object of the current kind in the rectangle, as dragging it
+    // in placing mode would (droppedObject follows).
+    void dropObject(const QRect& rect);
     const design::Selection& selection() const { return selection_; }
     design::Selection& selection() { return selection_; }
 
@@ -200,6 +208,7 @@ private:
     bool showGrid_ = false;
     bool snapToGrid_ = false;
     double zoom_ = 1.0;
+    QImage picture_;
     std::optional<Drag> drag_;
     std::optional<QRect> band_;  // from the band's start to the mouse
     QPoint bandStart_;

@@ -130,10 +130,14 @@ void TGBasePanel::mouseReleaseEvent(QMouseEvent* event) {
     if (pointing_) {
         selection_.band(band, objects(), event->modifiers() & Qt::ShiftModifier);
     } else {
-        placeObject(band);
-        emit droppedObject(band);
+        dropObject(band);
     }
     update();
+}
+
+void TGBasePanel::dropObject(const QRect& rect) {
+    placeObject(rect);
+    emit droppedObject(rect);
 }
 
 void TGBasePanel::keyPressEvent(QKeyEvent* event) {

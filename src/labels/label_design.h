@@ -1,0 +1,128 @@
+#pragma once
+// What the label design window does, apart from the window: the working
+// copy of the setup, the surface sized and shaped to one label, the zoom,
+// the stock picture, the barcode width rule, a change of stock, the
+// default font for new objects, the record preview and when the layout
+// counts as edited.
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <utility>
+
+#include "core/settings.h"
+#include "design/label_panel.h"
+#include "labels/label_setup.h"
+
+namespace vm {
+
+class LabelRecords;
+
+// A POSTNET barcode needs a label at least this wide (inches).
+inline constexpr double kPostNetLabelWidth = 2.85;
+
+enum class RecordMove { First, Prior, Next, Last };
+
+class LabelDesign {
+public:
+    // `settingsFile` holds the default font (none: the defaults, not
+    // written); `records` may be null.
+    LabelDesign(TGLabelPanel& surface, LabelSetup setup, bool newSetup, QString settingsFile = {},
+                LabelRecords* records = nullptr);
+
+    TGLabelPanel& surface() { return surface_; }
+    const LabelSetup& setup() const { return setup_; }
+    bool newSetup() const { return newSetup_; }
+
+    // While busy (opening, zooming) the surface's changes are no edits.
+    bool busy() const { return busy_ > 0; }
+
+    // -- Edits ------------------------------------------------------------------
+    // Save is offered from the first edit on, and stays.
+    bool saveShown() const { return saveShown_; }
+    // The surface's change notification.
+    void layoutChanged();
+    void descriptionEdited();
+
+    // -- Opening ------------------------------------------------------------------
+    // The surface sized to the label, the art shown when there is some, and
+    // on a new setup an address block placed and everything selected.
+    void open();
+    static QString newLabelMessage();
+
+    // The surface shaped ("RR", "SR", "EL") and sized to a label of that many
+    // inches at zoom 1.0 (the zoom is kept). False when it already was.
+    bool setLabelSizeFromInches(const QString& shape, double widthInches, double heightInches);
+
+    // -- Zoom: 50 % to 150 % in steps of 10 % -----------------------------------
+    float zoom() const { return zoom_; }
+    void zoomIn();
+    void zoomOut();
+    QString zoomCaption() const;
+
+    // -- Tools ---------------------------------------------------------------------
+    // The tool for the next object. The barcode tool is refused on a label
+    // too narrow for one (with a message), and the pointer is taken instead;
+    // false then.
+    bool chooseTool(TLPanelState state);
+
+    // -- Stock picture ---------------------------------------------------------------
+    // The stock names a picture and it exists.
+    bool artAvailable() const { return !art_.isNull(); }
+    bool artShown() const { return artShown_; }
+    // Shown only when available; the surface's picture follows.
+    void showArt(bool on);
+
+    // -- Stock ---------------------------------------------------------------------
+    // "Layout:" text: the template's description, or the typed-in stock's.
+    QString layoutCaption() const;
+    // Takes the stock of a setup chosen with Change Layout (description and
+    // layout file stay): the surface resized, objects pulled in, the art as
+    // the stock has it. On a label too narrow for a barcode every barcode is
+    // removed; returns how many, for the warning.
+    int changeStock(const LabelSetup& chosen);
+    static QString barcodesRemovedWarning(int removed);
+
+    // -- Position display ------------------------------------------------------------
+    // "Left: " and "Top: " in inches: the selection's corner, or the mouse
+    // when nothing is selected.
+    std::pair<QString, QString> positionTexts(QPoint mouse) const;
+
+    // -- Records -------------------------------------------------------------------
+    // Moves the address records; counters restart on the first record and
+    // advance on any other move, as successive labels would number.
+    void moveRecord(RecordMove move);
+
+    // -- Default font ------------------------------------------------------------------
+    static QString defaultFontCaption(const FontPreference& font);
+    // The surface's font, which objects placed from now on take.
+    FontPreference defaultFont() const;
+    // The font dialog; on Ok the surface takes the font and the settings
+    // keep it. True on Ok.
+    bool chooseDefaultFont();
+
+    // -- Save ------------------------------------------------------------------------
+    // Stray objects dropped and the typed description stored (50 characters).
+    void save(const QString& typedDescription);
+
+private:
+    class Busy;
+    void applyZoom();
+    void loadArt();
+    void drawArt();
+
+    TGLabelPanel& surface_;
+    LabelSetup setup_;
+    bool newSetup_;
+    QString settingsFile_;
+    LabelRecords* records_;
+    int busy_ = 0;
+    bool saveShown_ = false;
+    float zoom_ = 1.0f;
+    QString appliedShape_;
+    QSize trueSize_;  // the label at zoom 1.0
+    QImage art_;
+    bool artShown_ = false;
+};
+
+}  // namespace vm

@@ -1,0 +1,353 @@
+#include "labels/label_design_screen.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/help_calls.h"
+#include "core/messages.h"
+#include "core/window_placement.h"
+
+namespace vm {
+
+namespace {
+
+struct Tool {
+    TLPanelState state;
+    const char* name;
+    const char* text;
+    const char* hint;
+};
+
+// In tool-bar order.
+constexpr Tool kTools[] = {
+    {TLPanelState::psPointing, "Pointerbutton", "\u2196", "Selection tool"},
+    {TLPanelState::psLabel, "DrawLabelButton", "A", "Text tool"},
+    {TLPanelState::psMultiLineLabel, "DrawMLTextButton", "\u2261", "Multi-line text tool"},
+    {TLPanelState::psCounterLabel, "DrawCounterbutton", "123", "Counter tool"},
+    {TLPanelState::psSymbolLabel, "DrawSymbolButton", "\u03A9", "Symbol tool"},
+    {TLPanelState::psRectangle, "DrawRectanglebutton", "\u25AD", "Rectangle tool"},
+    {TLPanelState::psEllipse, "DrawEllipseButton", "\u25EF", "Ellipse tool"},
+    {TLPanelState::psRoundRectangle, "DrawRoundrectbutton", "\u25A2", "Round Rectangle tool"},
+    {TLPanelState::psLine, "DrawLinebutton", "\u2502", "Line Tool"},
+    {TLPanelState::psImage, "DrawImageButton", "Art", "Clip Art Tool"},
+    {TLPanelState::psPostNetBarCode, "DrawPostNetBarCodeButton", "|||", "Postnet Barcode tool"},
+    {TLPanelState::psDataLabel, "DrawFieldButton", "[F]", "Database Field tool"},
+    {TLPanelState::psMultiLineDataLabel, "DrawMemoFieldButton", "[M]", "Database Memo Field tool"},
+    {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
+};
+
+QPushButton* addPushButton(QWidget* bar, const QString& text, const char* name) {
+    auto* button = new QPushButton(text, bar);
+    button->setObjectName(QLatin1String(name));
+    // Enter belongs to the surface and the description, never to a button.
+    button->setAutoDefault(false);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QLabel* addLabel(QWidget* bar, const QString& text, const char* name = nullptr) {
+    auto* label = new QLabel(text, bar);
+    if (name) label->setObjectName(QLatin1String(name));
+    bar->layout()->addWidget(label);
+    return label;
+}
+
+}  // namespace
+
+TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString settingsFile,
+                                       LabelRecords* records, QWidget* parent)
+    : QDialog(parent), settingsFile_(std::move(settingsFile)) {
+    setObjectName(QStringLiteral("TLabelDesignScreen"));
+    setWindowTitle(QStringLiteral("Label Design Screen"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(640, 440);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    surface_ = new TGLabelPanel(scroll_);
+    design_ = std::make_unique<LabelDesign>(*surface_, std::move(setup), newSetup, settingsFile_,
+                                            records);
+    scroll_->setWidget(surface_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildDescriptionBar());
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(buildButtonBar());
+
+    for (const char* name : {"RecordFirst", "RecordPrev", "RecordNext", "RecordLast"}) {
+        findChild<QToolButton*>(QLatin1String(name))->setEnabled(records != nullptr);
+    }
+    connect(surface_, &TGBasePanel::labelChanged, this, &TLabelDesignScreen::layoutChanged);
+    connect(surface_, &TGBasePanel::droppedObject, this, &TLabelDesignScreen::backToPointer);
+    setChangeLayout({});
+
+    // The window looks at every key first (see designKey), and at the mouse
+    // over the surface for the position display.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+TLabelDesignScreen::~TLabelDesignScreen() = default;
+
+QToolButton* TLabelDesignScreen::addToolButton(QWidget* bar, const QString& text, const char* name,
+                                               const QString& hint) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QWidget* TLabelDesignScreen::buildToolBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolPanel"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+
+    tools_ = new QButtonGroup(this);
+    tools_->setExclusive(true);
+    for (const Tool& tool : kTools) {
+        QToolButton* button = addToolButton(bar, QString::fromUtf8(tool.text), tool.name,
+                                            QString::fromLatin1(tool.hint));
+        button->setCheckable(true);
+        tools_->addButton(button, static_cast<int>(tool.state));
+    }
+    tools_->button(static_cast<int>(TLPanelState::psPointing))->setChecked(true);
+    connect(tools_, &QButtonGroup::idClicked, this,
+            [this](int id) { pickTool(static_cast<TLPanelState>(id)); });
+    row->addSpacing(8);
+
+    const auto toggle = [this, bar](const QString& text, const char* name, const QString& hint,
+                                    auto apply) {
+        QToolButton* button = addToolButton(bar, text, name, hint);
+        button->setCheckable(true);
+        connect(button, &QToolButton::toggled, this, apply);
+        return button;
+    };
+    toggle(QStringLiteral("#"), "ShowGrid", QStringLiteral("Show grid"),
+           [this](bool on) { surface_->setShowGrid(on); });
+    toggle(QStringLiteral("\u2316"), "SnapToGrid", QStringLiteral("Snap to Grid"),
+           [this](bool on) { surface_->setSnapToGrid(on); });
+    showArt_ = toggle(QStringLiteral("\u25A8"), "ShowArt", QStringLiteral("Show art"),
+                      [this](bool on) { design_->showArt(on); });
+    toggle(QStringLiteral("[ab]"), "ShowFieldNamesButton",
+           QStringLiteral("Toggle display of field names or field values"),
+           [this](bool on) { surface_->setDisplayDataValues(!on); });
+    row->addSpacing(8);
+
+    auto* spinner = new QWidget(bar);
+    spinner->setObjectName(QStringLiteral("ZoomSpinner"));
+    spinner->setToolTip(QStringLiteral(
+        "Press plus (+) or minus (-) to \nincrease or decrease the zoom percentage"));
+    auto* spin = new QHBoxLayout(spinner);
+    spin->setContentsMargins(0, 0, 0, 0);
+    spin->setSpacing(0);
+    connect(addToolButton(spinner, QStringLiteral("\u2212"), "ZoomSpinnerDown", {}),
+            &QToolButton::clicked, this, [this] { zoom(false); });
+    connect(addToolButton(spinner, QStringLiteral("+"), "ZoomSpinnerUp", {}), &QToolButton::clicked,
+            this, [this] { zoom(true); });
+    row->addWidget(spinner);
+    zoomCaption_ = addLabel(bar, design_->zoomCaption(), "ZoomCaption");
+    row->addSpacing(8);
+
+    const struct {
+        const char* name;
+        const char* text;
+        RecordMove move;
+    } moves[] = {{"RecordFirst", "|<", RecordMove::First},
+                 {"RecordPrev", "<", RecordMove::Prior},
+                 {"RecordNext", ">", RecordMove::Next},
+                 {"RecordLast", ">|", RecordMove::Last}};
+    for (const auto& move : moves) {
+        connect(addToolButton(bar, QLatin1String(move.text), move.name, {}), &QToolButton::clicked,
+                this, [this, m = move.move] { design_->moveRecord(m); });
+    }
+    row->addStretch();
+    return bar;
+}
+
+QWidget* TLabelDesignScreen::buildDescriptionBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    addLabel(bar, QStringLiteral("Description:"));
+    description_ = new QLineEdit(design_->setup().description, bar);
+    description_->setObjectName(QStringLiteral("LabelSetupDescription"));
+    description_->setMaxLength(kTypedDescriptionLength);
+    connect(description_, &QLineEdit::textEdited, this, [this] {
+        design_->descriptionEdited();
+        saveButton_->setVisible(design_->saveShown());
+    });
+    row->addWidget(description_, 1);
+    addLabel(bar, QStringLiteral("Layout:"));
+    templateType_ = addLabel(bar, design_->layoutCaption(), "TemplateType");
+    row->setStretchFactor(templateType_, 1);
+    return bar;
+}
+
+QWidget* TLabelDesignScreen::buildButtonBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    defaultFont_ = addPushButton(bar, LabelDesign::defaultFontCaption(design_->defaultFont()),
+                                 "DefaultFontbutton");
+    connect(defaultFont_, &QPushButton::clicked, this, &TLabelDesignScreen::chooseDefaultFont);
+    coordinateLeft_ = addLabel(bar, QStringLiteral("Left: "), "CoordinateLeft");
+    coordinateTop_ = addLabel(bar, QStringLiteral("Top: "), "CoordinateTop");
+    coordinateLeft_->setMinimumWidth(70);
+    coordinateTop_->setMinimumWidth(70);
+    row->addStretch();
+    changeLayoutButton_ = addPushButton(bar, QStringLiteral("Change Layout"), "ChangeLayoutButton");
+    connect(changeLayoutButton_, &QPushButton::clicked, this, &TLabelDesignScreen::changeLayout);
+    saveButton_ = addPushButton(bar, QStringLiteral("Save"), "SaveButton");
+    saveButton_->setVisible(false);
+    connect(saveButton_, &QPushButton::clicked, this, &TLabelDesignScreen::save);
+    connect(addPushButton(bar, QStringLiteral("Cancel"), "CancelButton"), &QPushButton::clicked,
+            this, &QDialog::reject);
+    // The help file has no topic of its own for this window.
+    connect(addPushButton(bar, QStringLiteral("Help"), "Helpbutton"), &QPushButton::clicked, this,
+            [] { showHelpContents(); });
+    return bar;
+}
+
+void TLabelDesignScreen::setChangeLayout(ChangeLayout changeLayout) {
+    changeLayout_ = std::move(changeLayout);
+    changeLayoutButton_->setEnabled(bool(changeLayout_));
+}
+
+void TLabelDesignScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    if (!settingsFile_.isEmpty()) restorePlacement(settingsFile_, this, parentWidget());
+    design_->open();
+    showStock();
+    saveButton_->setVisible(design_->saveShown());
+    // Told once the window is up, not while it is still being shown.
+    if (design_->newSetup()) {
+        QMetaObject::invokeMethod(
+            this, [] { inform(LabelDesign::newLabelMessage()); }, Qt::QueuedConnection);
+    }
+}
+
+void TLabelDesignScreen::done(int result) {
+    if (!settingsFile_.isEmpty() && activated_) savePlacement(settingsFile_, this);
+    QDialog::done(result);
+}
+
+void TLabelDesignScreen::showStock() {
+    templateType_->setText(design_->layoutCaption());
+    const QSignalBlocker quiet(showArt_);
+    showArt_->setEnabled(design_->artAvailable());
+    showArt_->setChecked(design_->artShown());
+}
+
+void TLabelDesignScreen::pickTool(TLPanelState state) {
+    if (!design_->chooseTool(state)) backToPointer();
+}
+
+void TLabelDesignScreen::backToPointer() {
+    surface_->setPanelState(TLPanelState::psPointing);
+    tools_->button(static_cast<int>(TLPanelState::psPointing))->setChecked(true);
+}
+
+void TLabelDesignScreen::zoom(bool in) {
+    in ? design_->zoomIn() : design_->zoomOut();
+    zoomCaption_->setText(design_->zoomCaption());
+}
+
+void TLabelDesignScreen::layoutChanged() {
+    design_->layoutChanged();
+    saveButton_->setVisible(design_->saveShown());
+}
+
+void TLabelDesignScreen::changeLayout() {
+    if (!changeLayout_) return;
+    const std::optional<LabelSetup> chosen = changeLayout_(design_->setup());
+    if (!chosen) return;
+    const int removed = design_->changeStock(*chosen);
+    showStock();
+    saveButton_->setVisible(design_->saveShown());
+    if (removed > 0) inform(LabelDesign::barcodesRemovedWarning(removed));
+}
+
+void TLabelDesignScreen::chooseDefaultFont() {
+    if (design_->chooseDefaultFont()) {
+        defaultFont_->setText(LabelDesign::defaultFontCaption(design_->defaultFont()));
+    }
+}
+
+void TLabelDesignScreen::save() {
+    design_->save(description_->text());
+    accept();
+}
+
+bool TLabelDesignScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == surface_ && event->type() == QEvent::MouseMove) {
+        const auto [left, top] =
+            design_->positionTexts(static_cast<QMouseEvent*>(event)->position().toPoint());
+        coordinateLeft_->setText(left);
+        coordinateTop_->setText(top);
+    }
+    if (event->type() == QEvent::KeyPress)
+        return designKey(watched, static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TLabelDesignScreen::designKey(QObject* receiver, QKeyEvent* event) {
+    if (receiver == description_ || description_->hasFocus()) return false;
+    const int key = event->key();
+    if (event->modifiers() & Qt::KeypadModifier && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+        zoom(key == Qt::Key_Plus);
+        return true;
+    }
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    switch (key) {
+        case Qt::Key_PageUp:
+            bar->setValue(bar->value() - bar->singleStep());
+            return true;
+        case Qt::Key_PageDown:
+            bar->setValue(bar->value() + bar->singleStep());
+            return true;
+        case Qt::Key_Home:
+            bar->setValue(bar->minimum());
+            return true;
+        case Qt::Key_End:
+            bar->setValue(bar->maximum());
+            return true;
+        // Moving between controls, pressing one and closing stay the window's.
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            break;
+    }
+    // The surface itself, or a key it left that now passes up to its parents.
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget == surface_ || widget->isAncestorOf(surface_)) return false;
+    QApplication::sendEvent(surface_, event);
+    return true;
+}
+
+}  // namespace vm
