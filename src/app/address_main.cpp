@@ -24,6 +24,7 @@
 #include "app/screen_edge.h"
 #include "core/address_file.h"
 #include "core/command_scope.h"
+#include "labels/labels_entry.h"
 #include "core/dialog_placement.h"
 #include "core/help_calls.h"
 #include "core/messages.h"
@@ -426,6 +427,11 @@ void TAddressMain::rebuildSystemIndexes() {
     centreDialog(&dialog, this);
     connect(&dialog, &TSystemReindex::helpRequested, this, &TAddressMain::helpRequested);
     dialog.exec();
+}
+
+void TAddressMain::printLabels() {
+    CommandScope scope(session_.table(), commandHooks());
+    showLabelSetups(root_, session_.table(), this);
 }
 
 void TAddressMain::preferences() {

@@ -176,6 +176,7 @@ private:
     void rebuildIndexes();
     void rebuildSystemIndexes();
     void preferences();
+    void printLabels();
     void about();
     void gettingStarted();
     void buildRecentFilesMenu();

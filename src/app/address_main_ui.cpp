@@ -249,8 +249,10 @@ void TAddressMain::buildMenus() {
 
     printMenu_ = bar->addMenu(QStringLiteral("&Print"));
     printMenu_->setObjectName(QStringLiteral("PrintMenu"));
-    notYet(printMenu_, QStringLiteral("Print &Labels"), "PrintLabels",
-           QKeySequence(Qt::CTRL | Qt::Key_L));
+    QAction* labels = addItem(printMenu_, QStringLiteral("Print &Labels"), "PrintLabels",
+                              QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(labels, &QAction::triggered, this, &TAddressMain::printLabels);
+    readyActions_.push_back(labels);
     notYet(printMenu_, QStringLiteral("Print Le&tters"), "PrintLetters",
            QKeySequence(Qt::CTRL | Qt::Key_T));
     notYet(printMenu_, QStringLiteral("Print &Envelopes"), "PrintEnvelopes",
@@ -310,6 +312,8 @@ void TAddressMain::buildToolBar() {
             action = fileMenu_->findChild<QAction*>(QStringLiteral("FileSearch"));
         } else if (QLatin1String(tool.name) == QLatin1String("FilterButton")) {
             action = setFilterItem_;
+        } else if (QLatin1String(tool.name) == QLatin1String("LabelsButton")) {
+            action = printMenu_->findChild<QAction*>(QStringLiteral("PrintLabels"));
         }
         if (action) {
             connect(b, &QToolButton::clicked, action, &QAction::trigger);

@@ -116,6 +116,7 @@ void TLabelSetupScreen::edit(std::optional<LabelSetupStore::Entry> entry) {
     const bool isNew = !entry;
     LabelSetup working = isNew ? LabelSetup::forNew() : entry->setup;
     if (isNew) {
+        working.description = QStringLiteral("<New Label>");
         working.art.clear();
         working.layoutFile.clear();
     }

@@ -142,9 +142,9 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
         EXPECT_EQ(QString::fromLatin1(item.shortcut), action->shortcut().toString()) << item.name;
     }
     // Commands whose windows do not exist yet are seen but not usable.
-    QAction* labels = child<QAction>(window, "PrintLabels");
-    EXPECT_FALSE(labels->isEnabled());
-    EXPECT_EQ(QStringLiteral("Not available yet"), labels->statusTip());
+    QAction* letters = child<QAction>(window, "PrintLetters");
+    EXPECT_FALSE(letters->isEnabled());
+    EXPECT_EQ(QStringLiteral("Not available yet"), letters->statusTip());
 
     auto* filter = child<QToolButton>(window, "FilterButton");
     EXPECT_EQ(QStringLiteral("Filter"), filter->text());
