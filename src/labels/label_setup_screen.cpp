@@ -1,3 +1,4 @@
+#include "labels/description_grid.h"
 #include "labels/label_setup_screen.h"
 
 #include <QBoxLayout>
@@ -28,15 +29,7 @@ TLabelSetupScreen::TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& desi
     : QDialog(parent), store_(store), designer_(designer) {
     setObjectName(QStringLiteral("TLabelSetupScreen"));
     setWindowTitle(kCaption);
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName(QStringLiteral("SetupGrid"));
-    grid_->setColumnCount(1);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Description")});
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->hide();
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_ = makeDescriptionGrid("SetupGrid", this);
     connect(grid_, &QTableWidget::currentCellChanged, this, &TLabelSetupScreen::showCurrent);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &TLabelSetupScreen::modify);
     details_ = new QLabel(this);

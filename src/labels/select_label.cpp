@@ -1,3 +1,4 @@
+#include "labels/description_grid.h"
 #include "labels/select_label.h"
 
 #include <QBoxLayout>
@@ -53,15 +54,7 @@ TSelectLabel::TSelectLabel(xbase::Table& templates, const LabelSetup& setup, QWi
     lists->addWidget(european_);
     body()->addLayout(lists);
 
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName(QStringLiteral("TemplateGrid"));
-    grid_->setColumnCount(1);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Description")});
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->hide();
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_ = makeDescriptionGrid("TemplateGrid", this);
     grid_->installEventFilter(this);
     details_ = new QLabel(this);
     details_->setObjectName(QStringLiteral("TemplateDetails"));

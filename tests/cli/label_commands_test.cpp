@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/cli_run.h"
 #include "core/system_tables.h"
 #include "labels/label_setup_store.h"
 #include "xbase/table.h"
@@ -15,17 +15,8 @@
 namespace vm::cli {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Result;
+using test::runCli;
 
 class LabelCommands : public testing::Test {
 protected:

@@ -5,22 +5,13 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "cli/commands.h"
+#include "cli/cli_run.h"
 
 namespace vm::cli {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Result;
+using test::runCli;
 
 struct PostnetCase {
     std::vector<std::string> args;

@@ -1,6 +1,7 @@
 // The Print Labels list: New, Modify, Delete and Clone through the buttons,
 // with a stand-in design window, leave exactly the right rows and files.
 #include "labels/label_setup_screen.h"
+#include "labels/label_table_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +44,10 @@ public:
     }
 };
 
-class SetupScreenTest : public ::testing::Test {
+class SetupScreenTest : public test::LabelTableTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sysdata")));
-        sysdata_ = dir_.filePath(QStringLiteral("sysdata"));
-        table_.emplace(xbase::Table::create((sysdata_ + "/LABEL.DBF").toStdString(),
-                                            systemTable(SystemTable::Label).fields));
-        table_->createIndex({{"DESCRIPT", "UPPER(descript)"}});
-        table_->setOrder(1);
-        store_.emplace(*table_, sysdata_);
+        LabelTableTest::SetUp();
         screen_.emplace(*store_, designer_);
     }
     void press(const char* name) {
@@ -67,15 +62,6 @@ protected:
         for (int r = 0; r < grid->rowCount(); ++r) names << grid->item(r, 0)->text();
         return names;
     }
-    QStringList files() const {
-        // The layout files beside the table and its index.
-        return QDir(sysdata_).entryList({QStringLiteral("*.L")}, QDir::Files, QDir::Name);
-    }
-
-    QTemporaryDir dir_;
-    QString sysdata_;
-    std::optional<xbase::Table> table_;
-    std::optional<LabelSetupStore> store_;
     FakeDesigner designer_;
     std::optional<TLabelSetupScreen> screen_;
 };
@@ -91,7 +77,7 @@ TEST_F(SetupScreenTest, NewModifyCloneAndDeleteLeaveTheRightFiles) {
     ASSERT_EQ(1u, designer_.opened.size());
     EXPECT_TRUE(designer_.opened[0].first);
     EXPECT_EQ(QStringList{"Members"}, rows());
-    EXPECT_EQ(QStringList{"BIN00001.L"}, files());
+    EXPECT_EQ(QStringList{"BIN00001.L"}, layoutFiles());
     EXPECT_EQ(2.765, screen_->current().horizontalPitch);
 
     designer_.description = QStringLiteral("Return");
@@ -105,12 +91,12 @@ TEST_F(SetupScreenTest, NewModifyCloneAndDeleteLeaveTheRightFiles) {
     press("CloneButton");
     EXPECT_EQ((QStringList{"Clone of :Return", "Return"}), rows());
     EXPECT_EQ(QStringLiteral("Clone of :Return"), screen_->current().description);
-    EXPECT_EQ((QStringList{"BIN00001.L", "BIN00002.L"}), files());
+    EXPECT_EQ((QStringList{"BIN00001.L", "BIN00002.L"}), layoutFiles());
     press("DeleteButton");  // answered No
     EXPECT_EQ(2, rows().size());
     press("DeleteButton");
     EXPECT_EQ(QStringList{"Return"}, rows());
-    EXPECT_EQ(QStringList{"BIN00001.L"}, files());
+    EXPECT_EQ(QStringList{"BIN00001.L"}, layoutFiles());
     EXPECT_EQ((QStringList{"Clone \"Return\"?", "Delete \"Clone of :Return\"?",
                            "Delete \"Clone of :Return\"?"}),
               script.texts());
@@ -124,7 +110,7 @@ TEST_F(SetupScreenTest, AFailedOrCancelledDesignStoresNothing) {
     designer_.failWrite = true;
     press("NewButton");
     EXPECT_TRUE(rows().isEmpty());
-    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(layoutFiles().isEmpty());
     EXPECT_EQ(QStringList{"The disk is full."}, script.texts());
 
     // A setup whose layout has gone cannot be cloned, and is saved anew.
@@ -140,6 +126,6 @@ TEST_F(SetupScreenTest, AFailedOrCancelledDesignStoresNothing) {
     EXPECT_EQ(QStringList{"Members"}, rows());
     press("ModifyButton");
     EXPECT_FALSE(designer_.layoutWasThere);
-    EXPECT_EQ(QStringList{"BIN00001.L"}, files());
+    EXPECT_EQ(QStringList{"BIN00001.L"}, layoutFiles());
     EXPECT_EQ(QStringLiteral("BIN00001.L"), screen_->current().layoutFile);
 }

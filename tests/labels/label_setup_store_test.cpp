@@ -3,6 +3,7 @@
 // the file along, and a row's file name is never used as a path unless it is
 // a proper layout file name.
 #include "labels/label_setup_store.h"
+#include "labels/label_table_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,8 @@ using namespace vm;
 
 namespace {
 
-class LabelStoreTest : public ::testing::Test {
+class LabelStoreTest : public test::LabelTableTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sysdata")));
-        sysdata_ = dir_.filePath(QStringLiteral("sysdata"));
-        table_.emplace(xbase::Table::create((sysdata_ + "/LABEL.DBF").toStdString(),
-                                            systemTable(SystemTable::Label).fields));
-        store_.emplace(*table_, sysdata_);
-    }
-    QStringList files() const {
-        QStringList names = QDir(sysdata_).entryList(QDir::Files, QDir::Name);
-        names.removeAll(QStringLiteral("LABEL.DBF"));
-        return names;
-    }
     static QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -43,11 +32,6 @@ protected:
             return StoreOutcome{ok, ok ? QString() : QStringLiteral("cannot write")};
         };
     }
-
-    QTemporaryDir dir_;
-    QString sysdata_;
-    std::optional<xbase::Table> table_;
-    std::optional<LabelSetupStore> store_;
 };
 
 }  // namespace
@@ -70,7 +54,7 @@ TEST_F(LabelStoreTest, ARowIsWrittenOnlyAfterItsLayout) {
     EXPECT_EQ(QString(50, QLatin1Char('d')), stored.description);
     EXPECT_EQ(1.235, stored.labelHeight);
     EXPECT_EQ(2.765, stored.horizontalPitch);
-    EXPECT_EQ(QStringList{"BIN00001.L"}, files());
+    EXPECT_EQ(QStringList{"BIN00001.L"}, layoutFiles());
 
     // Modify keeps the row and the file name.
     LabelSetup changed = stored;
@@ -97,7 +81,7 @@ TEST_F(LabelStoreTest, CloneCopiesTheLayoutAndDeleteTakesItAlong) {
     EXPECT_EQ(read(sysdata_ + "/BIN00001.L"), read(sysdata_ + "/BIN00002.L"));
 
     ASSERT_TRUE(store_->remove(original).ok);
-    EXPECT_EQ(QStringList{"BIN00002.L"}, files());
+    EXPECT_EQ(QStringList{"BIN00002.L"}, layoutFiles());
     ASSERT_EQ(1u, store_->entries().size());
 
     // A clone of a setup whose layout has gone is refused and leaves nothing.
@@ -106,7 +90,7 @@ TEST_F(LabelStoreTest, CloneCopiesTheLayoutAndDeleteTakesItAlong) {
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(LabelSetupStore::missingLayoutMessage(), refused.message);
     EXPECT_EQ(1u, store_->entries().size());
-    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(layoutFiles().isEmpty());
 }
 
 TEST_F(LabelStoreTest, OnlyProperLayoutNamesArePaths) {

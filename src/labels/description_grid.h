@@ -1,0 +1,12 @@
+#pragma once
+
+class QTableWidget;
+class QWidget;
+
+namespace vm {
+
+// The read-only list of the label windows: one "Description" column, whole
+// rows selected one at a time.
+QTableWidget* makeDescriptionGrid(const char* objectName, QWidget* parent);
+
+}  // namespace vm
