@@ -1,11 +1,21 @@
 #include "cli/label_commands.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QString>
 #include <filesystem>
 
+#include "cli/address_commands.h"
 #include "cli/csv_writer.h"
+#include "cli/gui_application.h"
+#include "design/label_panel.h"
+#include "labels/label_output.h"
+#include "layout/bin_names.h"
+#include "layout/graphic_control.h"
+#include "layout/object_filer.h"
+#include "layout/record_source.h"
+#include "records/sort_orders.h"
 #include "core/data_root.h"
 #include "labels/label_setup_store.h"
 #include "xbase/table.h"
@@ -22,15 +32,24 @@ struct LabelOptions {
     std::string sysdata;
     std::string maker;
     std::string search;
+    // labels print
+    std::string table;
+    std::string setup;
+    std::string filter;
+    std::string order;
+    std::string skip;
+    std::string copies = "1";
+    std::string pdf;
 };
 
 LabelOptions parse(const std::vector<std::string>& args) {
-    if (args.size() < 2) throw LabelUsageError{"labels needs list or stocks"};
+    if (args.size() < 2) throw LabelUsageError{"labels needs list, stocks or print"};
     LabelOptions o;
     o.subcommand = args[1];
-    if (o.subcommand != "list" && o.subcommand != "stocks") {
-        throw LabelUsageError{"labels takes list or stocks, not " + o.subcommand};
+    if (o.subcommand != "list" && o.subcommand != "stocks" && o.subcommand != "print") {
+        throw LabelUsageError{"labels takes list, stocks or print, not " + o.subcommand};
     }
+    const bool printing = o.subcommand == "print";
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -43,9 +62,28 @@ LabelOptions parse(const std::vector<std::string>& args) {
             o.maker = value();
         } else if (a == "--search" && o.subcommand == "stocks") {
             o.search = value();
+        } else if (printing && a == "--setup") {
+            o.setup = value();
+        } else if (printing && a == "--filter") {
+            o.filter = value();
+        } else if (printing && a == "--order") {
+            o.order = value();
+        } else if (printing && a == "--skip") {
+            o.skip = value();
+        } else if (printing && a == "--copies") {
+            o.copies = value();
+        } else if (printing && a == "--pdf") {
+            o.pdf = value();
+        } else if (printing && o.table.empty() && !a.empty() && a[0] != '-') {
+            o.table = a;
         } else {
             throw LabelUsageError{"unknown option " + a + " for labels " + o.subcommand};
         }
+    }
+    if (printing) {
+        if (o.table.empty()) throw LabelUsageError{"labels print needs an address file"};
+        if (o.setup.empty()) throw LabelUsageError{"labels print needs --setup DESCRIPTION"};
+        if (o.pdf.empty()) throw LabelUsageError{"labels print needs --pdf OUT.pdf"};
     }
     return o;
 }
@@ -105,6 +143,99 @@ int listStocks(const LabelOptions& o, std::ostream& out) {
     return 0;
 }
 
+// "0,1,2": the positions left out of every sheet.
+std::vector<int> skippedPositions(const std::string& text, int positions) {
+    std::vector<int> skipped;
+    if (text.empty()) return skipped;
+    for (const QString& part : QString::fromStdString(text).split(QLatin1Char(','))) {
+        bool ok = false;
+        const int p = part.trimmed().toInt(&ok);
+        if (!ok || p < 0 || p >= positions) {
+            throw LabelUsageError{"--skip takes positions 0 to " + std::to_string(positions - 1) +
+                                  ", not \"" + part.toStdString() + "\""};
+        }
+        skipped.push_back(p);
+    }
+    return skipped;
+}
+
+int copiesOf(const std::string& text) {
+    bool ok = false;
+    const int copies = QString::fromStdString(text).toInt(&ok);
+    if (!ok || copies < 1 || copies > 99) throw LabelUsageError{"--copies takes 1 to 99"};
+    return copies;
+}
+
+// The records of the address table in its current order and query.
+class TableFeed : public LabelRecordFeed {
+public:
+    explicit TableFeed(xbase::Table& table) : table_(table), source_(table) { table_.first(); }
+    bool atEnd() const override { return table_.eof(); }
+    void advance() override { table_.next(); }
+    const RecordSource& record() const override { return source_; }
+
+private:
+    xbase::Table& table_;
+    TableRecordSource source_;
+};
+
+int printLabels(const LabelOptions& o, std::ostream& err) {
+    const QString sysdata = sysdataDir(o);
+    xbase::Table setups = openTable(sysdata, "LABEL.DBF");
+    std::optional<LabelSetup> setup;
+    for (setups.first(); !setups.eof(); setups.next()) {
+        if (setups.isDeleted()) continue;
+        const LabelSetup s = readLabelSetup(setups);
+        if (s.description.compare(QString::fromStdString(o.setup), Qt::CaseInsensitive) == 0) setup = s;
+    }
+    if (!setup) throw LabelUsageError{"no label setup \"" + o.setup + "\""};
+    const auto layoutName = layoutFileNameFromTable(setup->layoutFile, LayoutFileKind::Label);
+    const QString layoutPath = layoutName ? findIgnoringCase(sysdata, *layoutName) : QString();
+    if (layoutPath.isEmpty() || !QFileInfo(layoutPath).isFile()) {
+        throw LabelUsageError{"Label definition file has been removed from the sysdata directory"};
+    }
+    const LabelSheet sheet(*setup);
+    const PositionMask mask = PositionMask::skipping(sheet.positions(), skippedPositions(o.skip, sheet.positions()));
+    if (!mask.any()) throw LabelUsageError{LabelPrintRun::noPositionMessage().toStdString()};
+    const int copies = copiesOf(o.copies);
+
+    xbase::Table table = xbase::Table::open(o.table, xbase::OpenMode::ReadOnly);
+    table.setShowDeleted(false);
+    if (!o.filter.empty()) {
+        std::string query;
+        const AddressOutcome built = filterFileQuery(o.filter, query);
+        if (!built.ok) throw LabelUsageError{built.message};
+        table.setQuery(query);
+    }
+    if (!o.order.empty()) {
+        const SortOrder* order = findSortOrder(QString::fromStdString(o.order));
+        if (!order) throw LabelUsageError{"no sort order " + o.order};
+        if (table.setOrder(order->tag.toStdString()) < 1) {
+            throw LabelUsageError{"the table has no index tag " + order->tag.toStdString()};
+        }
+    }
+
+    const auto app = guiApplicationIfNone();
+    TGLabelObjectFiler::Objects objects;
+    const FilerOutcome loaded =
+        TGLabelObjectFiler(labelObjectRegistry()).loadFromFile(layoutPath, {}, objects);
+    if (!loaded.ok) throw LabelUsageError{loaded.message.toStdString()};
+    LabelPdfRequest request;
+    for (const auto& object : objects) request.objects.push_back(object.get());
+    request.setup = *setup;
+    request.mask = mask;
+    request.copies = copies;
+    request.pdfPath = QString::fromStdString(o.pdf);
+    request.progress = [&err](int labels) {
+        if (labels % 1000 == 0) err << labels << " labels\n";
+    };
+    TableFeed feed(table);
+    const LabelRunResult result = printLabelsToPdf(request, feed);
+    if (!result.error.isEmpty()) throw LabelUsageError{result.error.toStdString()};
+    err << result.labels << " labels of " << result.records << " records written to " << o.pdf << "\n";
+    return 0;
+}
+
 }  // namespace
 
 const char* const kLabelUsage =
@@ -113,6 +244,11 @@ const char* const kLabelUsage =
     "  labels stocks [--maker M] [--search TEXT] [--sysdata DIR]\n"
     "                                the label stock templates as CSV, of one maker and\n"
     "                                with TEXT in the description when given\n"
+    "  labels print FILE.DBF --setup DESCRIPTION --pdf OUT.pdf [--filter F.FLT]\n"
+    "               [--order NAME] [--skip 0,1,2] [--copies N] [--sysdata DIR]\n"
+    "                                labels for the records (those of the filter file,\n"
+    "                                in the sort order NAME) on the setup's sheets,\n"
+    "                                leaving out the positions given on every sheet\n"
     "                                (DIR: the sysdata folder; default the data root's)\n";
 
 std::optional<int> runLabelCommand(const std::vector<std::string>& args, std::ostream& out,
@@ -120,7 +256,9 @@ std::optional<int> runLabelCommand(const std::vector<std::string>& args, std::os
     if (args.empty() || args[0] != "labels") return std::nullopt;
     try {
         const LabelOptions o = parse(args);
-        const int status = o.subcommand == "list" ? listSetups(o, out) : listStocks(o, out);
+        const int status = o.subcommand == "list"     ? listSetups(o, out)
+                           : o.subcommand == "stocks" ? listStocks(o, out)
+                                                      : printLabels(o, err);
         out.flush();
         return status;
     } catch (const LabelUsageError& e) {

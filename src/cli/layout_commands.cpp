@@ -1,4 +1,5 @@
 #include "cli/layout_commands.h"
+#include "cli/gui_application.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -132,16 +133,7 @@ void printObject(const TGLabelObjectFiler& filer, const TGGraphicControl& object
 int layoutCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() < 2) throw LayoutUsageError{"layout needs a layout file"};
     if (args.size() > 2) throw LayoutUsageError{"unexpected argument " + args[2]};
-    // Objects build their menus and measure fonts, which needs an application;
-    // none is shown.
-    std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "velmontra-cli";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const auto app = guiApplicationIfNone();
     const QString path = QString::fromStdString(args[1]);
     if (!QFileInfo(path).isFile()) throw LayoutUsageError{"no layout file " + args[1]};
     const TGLabelObjectFiler filer(layoutObjectRegistry());
