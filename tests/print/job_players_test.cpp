@@ -12,6 +12,7 @@
 
 #include "print/print_job.h"
 #include "print/text_metrics.h"
+#include "print/pdf_probe.h"
 
 namespace vm {
 namespace {
@@ -154,79 +155,20 @@ TEST(ImagePlayerTest, RotatedTextTurnsAboutItsAnchor) {
     }
 }
 
-// Runs the poppler tools on the PDF output; positions come back in points.
+// Reads the PDF output back with the poppler tools.
 class PdfOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"pdftotext", "pdfinfo", "pdftoppm"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        }
+        if (!test::PdfProbe::toolsInstalled()) GTEST_SKIP() << "the poppler tools are not installed";
         ASSERT_TRUE(dir.isValid());
         pdfPath = dir.filePath("job.pdf");
     }
 
-    QString run(const QString& tool, const QStringList& arguments) {
-        QProcess process;
-        process.start(tool, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
-        EXPECT_EQ(process.exitCode(), 0) << tool.toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    struct Word {
-        QString text;
-        QRectF points;
-    };
-
-    std::vector<Word> words() {
-        const QString xml = run("pdftotext", {"-bbox", pdfPath, "-"});
-        // Attributes in pdftotext's order: xMin, yMin, xMax, yMax.
-        static const QRegularExpression pattern(
-            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                           "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-        std::vector<Word> result;
-        for (const auto& match : pattern.globalMatch(xml)) {
-            result.push_back(
-                {match.captured(5),
-                 QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
-                        QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
-        }
-        return result;
-    }
-
-    QRectF wordInches(const QString& text) {
-        for (const Word& word : words()) {
-            if (word.text == text) {
-                const QRectF& p = word.points;
-                return QRectF(QPointF(p.left() / kPointsPerInch, p.top() / kPointsPerInch),
-                              QPointF(p.right() / kPointsPerInch, p.bottom() / kPointsPerInch));
-            }
-        }
-        ADD_FAILURE() << "no word " << text.toStdString();
-        return QRectF();
-    }
-
-    QString info(const QString& key) {
-        for (const QString& line : run("pdfinfo", {pdfPath}).split('\n')) {
-            if (line.startsWith(key + ":")) return line.mid(key.size() + 1).simplified();
-        }
-        return QString();
-    }
-
-    QStringList pageTexts() {
-        QStringList pages = run("pdftotext", {"-layout", pdfPath, "-"}).split('\f');
-        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-        for (QString& page : pages) page = page.simplified();
-        return pages;
-    }
-
-    QImage rasterPage(int page, int dpi) {
-        const QString prefix = dir.filePath("raster");
-        run("pdftoppm", {"-r", QString::number(dpi), "-gray", "-f", QString::number(page), "-l",
-                         QString::number(page), "-singlefile", pdfPath, prefix});
-        return QImage(prefix + ".pgm");
-    }
+    QRectF wordInches(const QString& text) { return probe().wordInches(text); }
+    QString info(const QString& key) { return probe().info(key); }
+    QStringList pageTexts() { return probe().pageTexts(); }
+    QImage rasterPage(int page, int dpi) { return probe().rasterPage(page, dpi); }
+    test::PdfProbe probe() const { return test::PdfProbe(pdfPath, dir.path()); }
 
     QTemporaryDir dir;
     QString pdfPath;
