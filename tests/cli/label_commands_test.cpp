@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sstream>
 
@@ -71,11 +72,60 @@ TEST_F(LabelCommands, SetupsAndStocksAsCsv) {
     EXPECT_EQ(3, std::count(r.out.begin(), r.out.end(), '\n')) << r.out;
 }
 
+TEST_F(LabelCommands, PrintWritesThePdfAndRefusesWhatCannotPrint) {
+    const std::string dir = dir_.path().toStdString();
+    {
+        xbase::Table addresses = xbase::Table::create(dir + "/ADDR.DBF",
+            {{"LNAME", xbase::FieldType::Character, 20, 0}, {"ZIP", xbase::FieldType::Character, 10, 0},
+             {"STREET", xbase::FieldType::Character, 30, 0}});
+        for (const char* name : {"Moreau", "Baker", "Lee", "Ngata"}) {
+            addresses.append();
+            addresses.setString("LNAME", name);
+            addresses.setString("ZIP", "45402-1235");
+            addresses.commit();
+        }
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BUILD_SYSDATA "/BIN00001.L"), dir_.filePath("BIN00001.L")));
+    const std::string pdf = dir + "/out.pdf";
+    const std::vector<std::string> base = {"labels", "print", dir + "/ADDR.DBF", "--sysdata", dir,
+                                           "--pdf", pdf};
+    const auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runCli(args);
+    };
+    Result r = with({"--setup", "members, ALL", "--skip", "0,1", "--copies", "2"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("8 labels of 4 records written to " + pdf)) << r.err;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--setup", "Nobody"}, "no label setup \"Nobody\""},
+        {{"--setup", "Big"}, "Label definition file has been removed from the sysdata directory"},
+        {{"--setup", "Members, all", "--skip", "30"}, "--skip takes positions 0 to 29, not \"30\""},
+        {{"--setup", "Members, all", "--copies", "0"}, "--copies takes 1 to 99"},
+        {{"--setup", "Members, all", "--order", "Shoe Size"}, "no sort order Shoe Size"},
+    };
+    QFile::remove(QString::fromStdString(pdf));
+    for (const auto& [extra, error] : refused) {
+        r = with(extra);
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ("velmontra-cli: " + error + "\n", r.err);
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf))) << "no output from a refused run";
+    std::string all = "0";
+    for (int p = 1; p < 30; ++p) all += "," + std::to_string(p);
+    r = with({"--setup", "Members, all", "--skip", all});
+    EXPECT_EQ("velmontra-cli: You must select at least one card to print\n", r.err);
+}
+
 TEST_F(LabelCommands, MistakesAreSaid) {
     const std::string dir = dir_.path().toStdString();
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"labels"}, "velmontra-cli: labels needs list or stocks\n"},
-        {{"labels", "print"}, "velmontra-cli: labels takes list or stocks, not print\n"},
+        {{"labels"}, "velmontra-cli: labels needs list, stocks or print\n"},
+        {{"labels", "show"}, "velmontra-cli: labels takes list, stocks or print, not show\n"},
+        {{"labels", "print", "A.DBF", "--pdf", "x.pdf"},
+         "velmontra-cli: labels print needs --setup DESCRIPTION\n"},
         {{"labels", "list", "--maker", "X"}, "velmontra-cli: unknown option --maker for labels list\n"},
         {{"labels", "stocks", "--sysdata"}, "velmontra-cli: --sysdata needs a value\n"},
         {{"labels", "list", "--sysdata", dir + "/none"},
