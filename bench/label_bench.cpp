@@ -1,0 +1,139 @@
+// Label printing benchmark: COUNT generated addresses printed as labels of
+// the default 3 x 10 setup (a four-line address block and a POSTNET code
+// on each) straight to a PDF file. Prints labels a second and the peak
+// memory of the whole process; run it once per count to compare memory.
+// With --csv FILE the same addresses are written as CSV too (for a peer
+// program to print the same labels).
+//
+//   label_bench COUNT [--dir DIR] [--csv FILE]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "address_table.h"
+#include "bench_clock.h"
+#include "design/label_panel.h"
+#include "labels/label_output.h"
+#include "layout/graphic_control.h"
+#include "layout/layout_text.h"
+#include "layout/record_source.h"
+#include "xbase/table.h"
+
+using vm::bench::Clock;
+using vm::bench::secondsSince;
+
+namespace {
+
+// The layout of the benchmark's label: name, company, street, city line;
+// and the POSTNET code below.
+const char* const kLayout =
+    "TGDMultiLineAddressLabel 8 2 236 78 Font.Name=\"Arial\" Font.Height=-11 UseTitle=False "
+    "UseStreet2=False UsePhone=False UseCountry=False\n"
+    "TGPostNetBarCode 8 82 228 12 ZipCodeField=\"ZIP\" AddressField=\"STREET\" "
+    "BarCodeType=pnbc9Digit\n";
+
+class TableFeed : public vm::LabelRecordFeed {
+public:
+    explicit TableFeed(xbase::Table& table) : table_(table), source_(table) { table_.first(); }
+    bool atEnd() const override { return table_.eof(); }
+    void advance() override { table_.next(); }
+    const vm::RecordSource& record() const override { return source_; }
+
+private:
+    xbase::Table& table_;
+    vm::TableRecordSource source_;
+};
+
+std::string csvField(const std::string& value) {
+    std::string q = "\"";
+    for (char c : value) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: label_bench COUNT [--dir DIR] [--csv FILE]\n");
+        return 2;
+    }
+    const std::uint32_t count = std::uint32_t(std::stoul(argv[1]));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmontra-label-bench";
+    std::string csvPath;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--dir") dir = argv[i + 1];
+        if (std::string(argv[i]) == "--csv") csvPath = argv[i + 1];
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path tablePath = dir / "LABELS.DBF";
+    for (const char* ext : {".DBF", ".FPT", ".CDX"}) {
+        std::filesystem::remove(std::filesystem::path(tablePath).replace_extension(ext));
+    }
+    // The table is made in a child process, so the peak memory reported is
+    // the printing's alone.
+    const pid_t maker = fork();
+    if (maker == 0) {
+        xbase::Table table = xbase::Table::create(tablePath, vm::bench::addressFields());
+        std::ofstream csv;
+        if (!csvPath.empty()) {
+            csv.open(csvPath);
+            csv << "name,company,street,city,state,zip\n";
+        }
+        vm::bench::appendAddresses(table, count, [&](const vm::bench::AddressRecord& r) {
+            if (!csv.is_open()) return;
+            csv << csvField(r.fname + " " + r.lname) << "," << csvField(r.org) << ","
+                << csvField(r.street) << "," << csvField(r.city) << "," << csvField(r.state) << ","
+                << csvField(r.zip) << "\n";
+        });
+        table.close();
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(maker, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "label_bench: the address table could not be made\n");
+        return 1;
+    }
+    const long beforeRun = peakMegabytes();
+
+    vm::LayoutTextResult layout = vm::objectsFromText(QString::fromLatin1(kLayout), vm::labelObjectRegistry());
+    if (!layout.ok()) {
+        std::fprintf(stderr, "label_bench: %s\n", qPrintable(layout.error));
+        return 1;
+    }
+    vm::LabelPdfRequest request;
+    for (const auto& object : layout.objects) request.objects.push_back(object.get());
+    request.setup = vm::LabelSetup::defaults();
+    request.mask = vm::PositionMask(30);
+    request.pdfPath = QString::fromStdString((dir / "labels.pdf").string());
+
+    xbase::Table table = xbase::Table::open(tablePath, xbase::OpenMode::ReadOnly);
+    TableFeed feed(table);
+    const auto start = Clock::now();
+    const vm::LabelRunResult result = vm::printLabelsToPdf(request, feed);
+    const double seconds = secondsSince(start);
+    if (!result.error.isEmpty()) {
+        std::fprintf(stderr, "label_bench: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    std::printf("%d labels to PDF in %.3f s: %.0f labels a second, %.1f MB written, "
+                "peak memory %ld MiB (%ld MiB before printing)\n",
+                result.labels, seconds, result.labels / seconds,
+                std::filesystem::file_size(dir / "labels.pdf") / 1e6, peakMegabytes(), beforeRun);
+    return 0;
+}
