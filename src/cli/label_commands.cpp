@@ -11,6 +11,7 @@
 #include "cli/gui_application.h"
 #include "design/label_panel.h"
 #include "labels/label_output.h"
+#include "labels/presort_feed.h"
 #include "layout/bin_names.h"
 #include "layout/graphic_control.h"
 #include "layout/object_filer.h"
@@ -40,6 +41,7 @@ struct LabelOptions {
     std::string skip;
     std::string copies = "1";
     std::string pdf;
+    bool presort = false;
 };
 
 LabelOptions parse(const std::vector<std::string>& args) {
@@ -74,6 +76,8 @@ LabelOptions parse(const std::vector<std::string>& args) {
             o.copies = value();
         } else if (printing && a == "--pdf") {
             o.pdf = value();
+        } else if (printing && a == "--presort") {
+            o.presort = true;
         } else if (printing && o.table.empty() && !a.empty() && a[0] != '-') {
             o.table = a;
         } else {
@@ -207,6 +211,7 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
         if (!built.ok) throw LabelUsageError{built.message};
         table.setQuery(query);
     }
+    if (!o.order.empty() && o.presort) throw LabelUsageError{"--presort sets the order itself"};
     if (!o.order.empty()) {
         const SortOrder* order = findSortOrder(QString::fromStdString(o.order));
         if (!order) throw LabelUsageError{"no sort order " + o.order};
@@ -229,10 +234,25 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
     request.progress = [&err](int labels) {
         if (labels % 1000 == 0) err << labels << " labels\n";
     };
-    TableFeed feed(table);
-    const LabelRunResult result = printLabelsToPdf(request, feed);
+    std::optional<PresortPlan> plan;
+    if (o.presort) {
+        const auto zips = readPresortZips(table);
+        plan = planPresort(*zips);
+    }
+    std::unique_ptr<LabelRecordFeed> feed;
+    if (plan) {
+        feed = std::make_unique<PresortFeed>(table, *plan);
+    } else {
+        feed = std::make_unique<TableFeed>(table);
+    }
+    const LabelRunResult result = printLabelsToPdf(request, *feed);
     if (!result.error.isEmpty()) throw LabelUsageError{result.error.toStdString()};
-    err << result.labels << " labels of " << result.records << " records written to " << o.pdf << "\n";
+    err << result.labels << " labels of " << result.records << " records written to " << o.pdf;
+    if (plan) {
+        err << " in presort order, " << result.headings << " group headings, "
+            << plan->unknownRecords << " records under \"** Unknown\"";
+    }
+    err << "\n";
     return 0;
 }
 
@@ -245,10 +265,12 @@ const char* const kLabelUsage =
     "                                the label stock templates as CSV, of one maker and\n"
     "                                with TEXT in the description when given\n"
     "  labels print FILE.DBF --setup DESCRIPTION --pdf OUT.pdf [--filter F.FLT]\n"
-    "               [--order NAME] [--skip 0,1,2] [--copies N] [--sysdata DIR]\n"
+    "               [--order NAME | --presort] [--skip 0,1,2] [--copies N] [--sysdata DIR]\n"
     "                                labels for the records (those of the filter file,\n"
-    "                                in the sort order NAME) on the setup's sheets,\n"
-    "                                leaving out the positions given on every sheet\n"
+    "                                in the sort order NAME or in bulk-mail presort\n"
+    "                                order with a heading label per group) on the\n"
+    "                                setup's sheets, leaving out the positions given\n"
+    "                                on every sheet\n"
     "                                (DIR: the sysdata folder; default the data root's)\n";
 
 std::optional<int> runLabelCommand(const std::vector<std::string>& args, std::ostream& out,

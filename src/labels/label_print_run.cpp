@@ -34,11 +34,24 @@ LabelRunResult LabelPrintRun::run(PrintJob& job, LabelRecordFeed& feed) {
     for (TGGraphicControl* object : objects_) object->resetCounter();
 
     PositionWalker walker(sheet_, mask_);
+    int position = 0;
+    bool newSheet = false;
     while (!feed.atEnd()) {
+        if (const QString heading = feed.heading(); !heading.isEmpty()) {
+            if (!walker.next(position, newSheet)) {
+                result.error = noPositionMessage();
+                return result;
+            }
+            if (newSheet) job.newPage();
+            const QRectF room = sheet_.pitchRect(position);
+            job.setFont(font);  // the objects set theirs
+            job.printClipped(room.left() + 0.15, room.top() + room.height() / 3, heading, room);
+            ++result.headings;
+            feed.advance();
+            continue;
+        }
         current_ = &feed.record();
         for (int copy = 0; copy < copies_; ++copy) {
-            int position = 0;
-            bool newSheet = false;
             if (!walker.next(position, newSheet)) {
                 result.error = noPositionMessage();
                 current_ = nullptr;

@@ -21,13 +21,17 @@ public:
     virtual ~LabelRecordFeed() = default;
     virtual bool atEnd() const = 0;
     virtual void advance() = 0;
-    // The current record (valid while not at the end).
+    // The current record (valid while not at the end and no heading).
     virtual const RecordSource& record() const = 0;
+    // A separator label's text (a presort group's heading): printed on a
+    // position of its own instead of a record.
+    virtual QString heading() const { return {}; }
 };
 
 struct LabelRunResult {
     int labels = 0;   // labels printed, copies included
     int records = 0;  // records used
+    int headings = 0;  // separator labels
     bool stopped = false;
     QString error;  // set when nothing could be printed
 };

@@ -99,7 +99,15 @@ TEST_F(LabelCommands, PrintWritesThePdfAndRefusesWhatCannotPrint) {
     EXPECT_NE(std::string::npos, r.err.find("8 labels of 4 records written to " + pdf)) << r.err;
     EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
 
+    r = with({"--setup", "Members, all", "--presort"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.err.find("4 labels of 4 records written to " + pdf +
+                         " in presort order, 1 group headings, 0 records under \"** Unknown\""))
+        << r.err;
+
     const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--setup", "Members, all", "--presort", "--order", "Zip"}, "--presort sets the order itself"},
         {{"--setup", "Nobody"}, "no label setup \"Nobody\""},
         {{"--setup", "Big"}, "Label definition file has been removed from the sysdata directory"},
         {{"--setup", "Members, all", "--skip", "30"}, "--skip takes positions 0 to 29, not \"30\""},

@@ -128,3 +128,42 @@ TEST(LabelPrintRun, AStopEndsAfterTheLabelAndNoPositionPrintsNothing) {
                      .run(job4, zero)
                      .labels);
 }
+
+// Presort headings take a position of their own, print no copies and no
+// record, and sit a third of a pitch down in their label.
+TEST(LabelPrintRun, HeadingsUseAPositionOfTheirOwn) {
+    class WithHeadings : public Records {
+    public:
+        WithHeadings() : Records(2) {}
+        bool atEnd() const override { return step_ >= 4; }
+        void advance() override {
+            if (heading().isEmpty()) Records::advance();
+            ++step_;
+        }
+        QString heading() const override {
+            return step_ == 0 ? QStringLiteral("** ADC ALBANY NY 120")
+                   : step_ == 2 ? QStringLiteral("** Unknown") : QString();
+        }
+
+    private:
+        int step_ = 0;
+    };
+    Layout layout;
+    LabelPrintRun run(layout.objects(), LabelSetup::defaults(), PositionMask(30), 2);
+    PrintJob job;
+    WithHeadings feed;
+    const LabelRunResult result = run.run(job, feed);
+    EXPECT_EQ(2, result.headings);
+    EXPECT_EQ(4, result.labels);
+    const std::vector<std::string> got = placed(job.recording());
+    ASSERT_EQ(10u, got.size());
+    EXPECT_EQ("1:0 ** ADC ALBANY NY 120", got[0]);
+    EXPECT_EQ("1:1 Name1", got[1]);
+    EXPECT_EQ("1:2 Name1", got[3]);  // the copy (each label: name, counter)
+    EXPECT_EQ("1:3 ** Unknown", got[5]);
+    EXPECT_EQ("1:4 Name2", got[6]);
+    const auto* first = std::get_if<TextOp>(&job.recording().pages[0].ops.front());
+    ASSERT_NE(nullptr, first);
+    EXPECT_NEAR(0.188 + 0.15, first->at.x(), 1e-9);
+    EXPECT_NEAR(0.5 + 1.0 / 3, first->at.y(), 1e-9);
+}
