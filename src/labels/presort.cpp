@@ -187,6 +187,8 @@ std::vector<PresortGroup> presortGroups(const QStringList& keysOfRecords) {
 QByteArray presortFileText(const std::vector<PresortGroup>& groups) {
     QByteArray text;
     for (const PresortGroup& g : groups) {
+        // Records without a sortable ZIP have no key to list.
+        if (g.keys.isEmpty()) continue;
         text += g.heading.toLatin1() + "\r\n";
         for (const QString& key : g.keys) text += key.toLatin1() + "\r\n";
     }

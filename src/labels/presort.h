@@ -34,7 +34,8 @@ bool sortableZipKey(const QString& zip, QString* key = nullptr);
 // rows come last under "** Unknown".
 std::vector<PresortGroup> presortGroups(const QStringList& keysOfRecords);
 
-// The groups as the lines of PRESORT.PSL (CR LF between lines).
+// The groups as the lines of PRESORT.PSL, each ended by CR LF; a group
+// without keys (only records that cannot be sorted) is left out.
 QByteArray presortFileText(const std::vector<PresortGroup>& groups);
 
 // One step of a presorted run: a separator label (heading set) or a record.
