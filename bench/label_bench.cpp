@@ -21,6 +21,7 @@
 #include "bench_clock.h"
 #include "design/label_panel.h"
 #include "labels/label_output.h"
+#include "labels/table_feed.h"
 #include "layout/graphic_control.h"
 #include "layout/layout_text.h"
 #include "layout/record_source.h"
@@ -38,18 +39,6 @@ const char* const kLayout =
     "UseStreet2=False UsePhone=False UseCountry=False\n"
     "TGPostNetBarCode 8 82 228 12 ZipCodeField=\"ZIP\" AddressField=\"STREET\" "
     "BarCodeType=pnbc9Digit\n";
-
-class TableFeed : public vm::LabelRecordFeed {
-public:
-    explicit TableFeed(xbase::Table& table) : table_(table), source_(table) { table_.first(); }
-    bool atEnd() const override { return table_.eof(); }
-    void advance() override { table_.next(); }
-    const vm::RecordSource& record() const override { return source_; }
-
-private:
-    xbase::Table& table_;
-    vm::TableRecordSource source_;
-};
 
 std::string csvField(const std::string& value) {
     std::string q = "\"";
@@ -123,7 +112,7 @@ int main(int argc, char** argv) {
     request.pdfPath = QString::fromStdString((dir / "labels.pdf").string());
 
     xbase::Table table = xbase::Table::open(tablePath, xbase::OpenMode::ReadOnly);
-    TableFeed feed(table);
+    vm::TableLabelFeed feed(table);
     const auto start = Clock::now();
     const vm::LabelRunResult result = vm::printLabelsToPdf(request, feed);
     const double seconds = secondsSince(start);

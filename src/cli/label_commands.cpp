@@ -12,6 +12,7 @@
 #include "design/label_panel.h"
 #include "labels/label_output.h"
 #include "labels/presort_feed.h"
+#include "labels/table_feed.h"
 #include "layout/bin_names.h"
 #include "layout/graphic_control.h"
 #include "layout/object_filer.h"
@@ -170,19 +171,6 @@ int copiesOf(const std::string& text) {
     return copies;
 }
 
-// The records of the address table in its current order and query.
-class TableFeed : public LabelRecordFeed {
-public:
-    explicit TableFeed(xbase::Table& table) : table_(table), source_(table) { table_.first(); }
-    bool atEnd() const override { return table_.eof(); }
-    void advance() override { table_.next(); }
-    const RecordSource& record() const override { return source_; }
-
-private:
-    xbase::Table& table_;
-    TableRecordSource source_;
-};
-
 int printLabels(const LabelOptions& o, std::ostream& err) {
     const QString sysdata = sysdataDir(o);
     xbase::Table setups = openTable(sysdata, "LABEL.DBF");
@@ -243,7 +231,7 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
     if (plan) {
         feed = std::make_unique<PresortFeed>(table, *plan);
     } else {
-        feed = std::make_unique<TableFeed>(table);
+        feed = std::make_unique<TableLabelFeed>(table);
     }
     const LabelRunResult result = printLabelsToPdf(request, *feed);
     if (!result.error.isEmpty()) throw LabelUsageError{result.error.toStdString()};

@@ -6,33 +6,12 @@
 #include <QTemporaryDir>
 
 #include "labels/label_output.h"
+#include "labels/memory_feed.h"
 #include "layout/record_source.h"
 #include "layout/single_labels.h"
 #include "print/pdf_probe.h"
 
 using namespace vm;
-
-namespace {
-
-class Names : public LabelRecordFeed {
-public:
-    explicit Names(int count) {
-        for (int i = 1; i <= count; ++i) {
-            MemoryRecord r(std::vector<RecordField>{{QStringLiteral("LNAME"), QStringLiteral("Last Name")}});
-            r.set("LNAME", QStringLiteral("Rec%1").arg(i, 2, 10, QLatin1Char('0')));
-            rows_.push_back(r);
-        }
-    }
-    bool atEnd() const override { return at_ >= rows_.size(); }
-    void advance() override { ++at_; }
-    const RecordSource& record() const override { return rows_[at_]; }
-
-private:
-    std::vector<MemoryRecord> rows_;
-    std::size_t at_ = 0;
-};
-
-}  // namespace
 
 TEST(LabelPdf, EveryLabelSitsAtItsPositionOnEverySheet) {
     if (!test::PdfProbe::toolsInstalled()) GTEST_SKIP() << "the poppler tools are not installed";
@@ -50,7 +29,7 @@ TEST(LabelPdf, EveryLabelSitsAtItsPositionOnEverySheet) {
     request.mask = PositionMask::skipping(30, {0, 1, 2, 3, 4});
     request.copies = 2;
     request.pdfPath = dir.filePath(QStringLiteral("labels.pdf"));
-    Names feed(30);  // 60 labels on 25 positions a sheet: three sheets
+    test::MemoryFeed feed(30, QStringLiteral("Rec"), 2);  // 60 labels on 25 positions a sheet: three sheets
     const LabelRunResult result = printLabelsToPdf(request, feed);
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
     EXPECT_EQ(60, result.labels);

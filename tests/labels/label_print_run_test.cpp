@@ -1,6 +1,7 @@
 // The label loop on a recorded job: which record lands at which position,
 // copies, counters that count labels, a stop, and a mask with no position.
 #include "labels/label_print_run.h"
+#include "labels/memory_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,10 @@ using namespace vm;
 
 namespace {
 
-class Records : public LabelRecordFeed {
+// Records named Name1, Name2, ...
+class Records : public test::MemoryFeed {
 public:
-    explicit Records(int count) {
-        for (int i = 1; i <= count; ++i) {
-            MemoryRecord r(std::vector<RecordField>{{QStringLiteral("LNAME"), QStringLiteral("Last Name")}});
-            r.set("LNAME", QStringLiteral("Name%1").arg(i));
-            rows_.push_back(r);
-        }
-    }
-    bool atEnd() const override { return at_ >= rows_.size(); }
-    void advance() override { ++at_; }
-    const RecordSource& record() const override { return rows_[at_]; }
-
-private:
-    std::vector<MemoryRecord> rows_;
-    std::size_t at_ = 0;
+    explicit Records(int count) : MemoryFeed(count, QStringLiteral("Name")) {}
 };
 
 // "page:position text" for every text the job drew, the position found from
