@@ -82,7 +82,10 @@ private:
 
 }  // namespace
 
-void showLabelSetups(const DataRoot& root, xbase::Table* addressTable, QWidget* mainWindow) {
+void showLabelSetups(const DataRoot& root, xbase::Table* addressTable, bool mainFiltered,
+                     QWidget* mainWindow) {
+    // The main window's query and record, before the design window moves it.
+    const LabelTableContext context = LabelTableContext::of(addressTable, mainFiltered);
     std::optional<xbase::Table> labels;
     if (!openSystemTable(root, SystemTable::Label, labels)) return;
     labels->setQuery("not DELETED()");
@@ -94,7 +97,7 @@ void showLabelSetups(const DataRoot& root, xbase::Table* addressTable, QWidget* 
     }
     LabelSetupStore store(*labels, root.sysdataDir());
     WindowDesigner designer(root, records.get(), mainWindow);
-    TLabelSetupScreen screen(store, designer, mainWindow);
+    TLabelSetupScreen screen(store, designer, context, root.settingsFile(), mainWindow);
     centreDialog(&screen, mainWindow);
     SurfaceDialogs::runner()(screen);
 }
