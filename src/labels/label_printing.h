@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "design/print_status.h"
+#include "labels/label_address_source.h"
 #include "labels/label_print_run.h"
 #include "layout/object_filer.h"
-#include "layout/record_source.h"
 
 class QPrinter;
 
@@ -32,7 +32,7 @@ public:
 
 private:
     xbase::Table& table_;
-    TableRecordSource source_;
+    LabelAddressSource source_;
 };
 
 // The objects of the setup's layout file (no path: the file is not there);

@@ -6,12 +6,12 @@
 #include "core/dialog_placement.h"
 #include "core/system_tables.h"
 #include "design/surface_dialogs.h"
+#include "labels/label_address_source.h"
 #include "labels/label_design_screen.h"
 #include "labels/label_records.h"
 #include "labels/label_setup_screen.h"
 #include "labels/stock_chooser.h"
 #include "layout/graphic_control.h"
-#include "layout/record_source.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -36,7 +36,7 @@ public:
 
 private:
     xbase::Table& table_;
-    TableRecordSource source_;
+    LabelAddressSource source_;
 };
 
 // Modify and New design in the label design window; its surface is saved
