@@ -431,7 +431,7 @@ void TAddressMain::rebuildSystemIndexes() {
 
 void TAddressMain::printLabels() {
     CommandScope scope(session_.table(), commandHooks());
-    showLabelSetups(root_, session_.table(), this);
+    showLabelSetups(root_, session_.table(), filter_.isSet(), this);
 }
 
 void TAddressMain::preferences() {

@@ -12,6 +12,7 @@
 #include "core/help_calls.h"
 #include "core/whats_this.h"
 #include "core/window_placement.h"
+#include "design/surface_dialogs.h"
 #include "print/job_players.h"
 
 namespace vm {
@@ -254,7 +255,7 @@ void showPreview(const RecordedJob& job, const QString& caption, int zoomMode,
     form.setInitialZoomMode(zoomMode);
     form.setWindowTitle(caption);
     form.setPrintHandler(std::move(print));
-    form.exec();
+    SurfaceDialogs::runner()(form);
 }
 
 }  // namespace vm

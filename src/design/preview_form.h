@@ -35,6 +35,7 @@ public:
     void setInitialZoomMode(int mode) { zoomMode_ = mode; }
     void setPrintHandler(PrintHandler print);
 
+    const RecordedJob& job() const { return job_; }
     const design::PreviewState& state() const { return state_; }
     void zoomIn();
     void zoomOut();
@@ -70,7 +71,8 @@ private:
     QWidget* buttons_ = nullptr;
 };
 
-// Opens the preview modally with the caller's caption and initial zoom mode.
+// Opens the preview modally (through SurfaceDialogs::runner(), which tests
+// replace) with the caller's caption and initial zoom mode.
 void showPreview(const RecordedJob& job, const QString& caption, int zoomMode,
                  const QString& settingsFile, QWidget* parent,
                  TPreviewForm::PrintHandler print = {});

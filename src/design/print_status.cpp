@@ -41,6 +41,7 @@ void TPrintStatus::showEvent(QShowEvent* event) {
 
 void TPrintStatus::run() {
     job_.setStatusHandler([this](const QString& text) { status_->setText(text); });
+    status_->setText(job_.statusText());  // the first page, before any change
     job_.setYieldHandler([] { QCoreApplication::processEvents(); });
     loop_(job_, *this);
     job_.setYieldHandler({});

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "core/messages.h"
+#include "labels/label_print_panel.h"
 
 namespace vm {
 
@@ -25,6 +26,7 @@ QPushButton* button(const char* caption, const char* name, QWidget* parent) {
 }  // namespace
 
 TLabelSetupScreen::TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& designer,
+                                     const LabelTableContext& records, const QString& settingsFile,
                                      QWidget* parent)
     : QDialog(parent), store_(store), designer_(designer) {
     setObjectName(QStringLiteral("TLabelSetupScreen"));
@@ -47,15 +49,22 @@ TLabelSetupScreen::TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& desi
     connect(clone_, &QPushButton::clicked, this, &TLabelSetupScreen::cloneCurrent);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    printPanel_ = new LabelPrintPanel(
+        records, settingsFile, [this] { return current(); },
+        [this](const LabelSetup& setup) { return store_.layoutPath(setup); }, this);
+
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {modify_, add, delete_, clone_}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(ok);
+    auto* side = new QVBoxLayout;
+    side->addWidget(details_, 1);
+    side->addWidget(printPanel_);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(grid_, 2);
-    layout->addWidget(details_, 1);
+    layout->addLayout(side, 1);
     layout->addLayout(buttons);
-    resize(640, 360);
+    resize(680, 420);
     reload();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "labels/label_record_scope.h"
 #include "labels/label_setup_store.h"
 
 class QLabel;
@@ -11,6 +12,8 @@ class QPushButton;
 class QTableWidget;
 
 namespace vm {
+
+class LabelPrintPanel;
 
 // Where Modify and New draw the layout: the label design window, or a
 // stand-in in tests.
@@ -25,11 +28,17 @@ public:
     virtual StoreOutcome saveLayout(const QString& path) = 0;
 };
 
-// "Print Labels": the label setups with New, Modify, Delete and Clone.
+// "Print Labels": the label setups with New, Modify, Delete and Clone, and
+// the labels of the current setup printed or previewed for the address
+// records of `records` (Print and Preview need a table with records).
 class TLabelSetupScreen : public QDialog {
     Q_OBJECT
 public:
-    TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& designer, QWidget* parent = nullptr);
+    TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& designer,
+                      const LabelTableContext& records = {}, const QString& settingsFile = {},
+                      QWidget* parent = nullptr);
+
+    LabelPrintPanel& printPanel() { return *printPanel_; }
 
     // The setup shown; the defaults when there is none.
     LabelSetup current() const;
@@ -52,6 +61,7 @@ private:
     QPushButton* modify_;
     QPushButton* delete_;
     QPushButton* clone_;
+    LabelPrintPanel* printPanel_;
 };
 
 }  // namespace vm

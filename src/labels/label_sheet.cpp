@@ -7,11 +7,14 @@ namespace vm {
 LabelSheet::LabelSheet(const LabelSetup& setup)
     : setup_(setup), across_(std::max(1, setup.across)), down_(std::max(1, setup.down)) {}
 
-QPointF LabelSheet::origin(int column, int row) const {
-    double x = setup_.leftMargin + column * setup_.horizontalPitch;
-    double y = setup_.topMargin + row * setup_.verticalPitch;
-    if (column >= across_ / 2 && setup_.midExtraX > 0) x += setup_.midExtraX;
-    if (row >= down_ / 2 && setup_.midExtraY > 0) y += setup_.midExtraY;
+QPointF LabelSheet::gridOrigin(int column, int row) const {
+    return {setup_.leftMargin + column * setup_.horizontalPitch,
+            setup_.topMargin + row * setup_.verticalPitch};
+}
+
+QPointF LabelSheet::midExtra(int column, int row) const {
+    const double x = column >= across_ / 2 && setup_.midExtraX > 0 ? setup_.midExtraX : 0.0;
+    const double y = row >= down_ / 2 && setup_.midExtraY > 0 ? setup_.midExtraY : 0.0;
     return {x, y};
 }
 

@@ -18,11 +18,17 @@ public:
     int across() const { return across_; }
     int down() const { return down_; }
     int positions() const { return across_ * down_; }
+    const LabelSetup& setup() const { return setup_; }
 
     // The top-left corner of a label in inches from the sheet's corner; the
     // right half of the columns (from across / 2) moves by MIDEXTRAX and the
     // lower half of the rows by MIDEXTRAY when those are positive.
-    QPointF origin(int column, int row) const;
+    QPointF origin(int column, int row) const {
+        return gridOrigin(column, row) + midExtra(column, row);
+    }
+    // The same without the middle gutter, and the gutter alone.
+    QPointF gridOrigin(int column, int row) const;
+    QPointF midExtra(int column, int row) const;
     QPointF origin(int position) const { return origin(position % across_, position / across_); }
     // The label's own rectangle there.
     QRectF labelRect(int position) const;

@@ -6,12 +6,12 @@
 #include "core/dialog_placement.h"
 #include "core/system_tables.h"
 #include "design/surface_dialogs.h"
+#include "labels/label_address_source.h"
 #include "labels/label_design_screen.h"
 #include "labels/label_records.h"
 #include "labels/label_setup_screen.h"
 #include "labels/stock_chooser.h"
 #include "layout/graphic_control.h"
-#include "layout/record_source.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -36,7 +36,7 @@ public:
 
 private:
     xbase::Table& table_;
-    TableRecordSource source_;
+    LabelAddressSource source_;
 };
 
 // Modify and New design in the label design window; its surface is saved
@@ -82,7 +82,10 @@ private:
 
 }  // namespace
 
-void showLabelSetups(const DataRoot& root, xbase::Table* addressTable, QWidget* mainWindow) {
+void showLabelSetups(const DataRoot& root, xbase::Table* addressTable, bool mainFiltered,
+                     QWidget* mainWindow) {
+    // The main window's query and record, before the design window moves it.
+    const LabelTableContext context = LabelTableContext::of(addressTable, mainFiltered);
     std::optional<xbase::Table> labels;
     if (!openSystemTable(root, SystemTable::Label, labels)) return;
     labels->setQuery("not DELETED()");
@@ -94,7 +97,7 @@ void showLabelSetups(const DataRoot& root, xbase::Table* addressTable, QWidget* 
     }
     LabelSetupStore store(*labels, root.sysdataDir());
     WindowDesigner designer(root, records.get(), mainWindow);
-    TLabelSetupScreen screen(store, designer, mainWindow);
+    TLabelSetupScreen screen(store, designer, context, root.settingsFile(), mainWindow);
     centreDialog(&screen, mainWindow);
     SurfaceDialogs::runner()(screen);
 }

@@ -155,13 +155,18 @@ void paintRecordedPage(QPainter& painter, const RecordedPage& page, double dpiX,
     }
 }
 
+QSizeF setPrinterPaper(QPrinter& printer, const PaperSetup& paper) {
+    printer.setPageSize(pageSizeOf(paper));
+    printer.setPageOrientation(layoutOrientation(paper));
+    return printer.pageLayout().fullRect(QPageLayout::Inch).size();
+}
+
 bool printJob(const RecordedJob& job, QPrinter& printer) {
     if (!playable(job)) return false;
     printer.setDocName(job.title);
     printer.setCopyCount(job.copies);
     printer.setFullPage(true);  // origin at the paper's corner, as recorded
-    printer.setPageSize(pageSizeOf(job.paper));
-    printer.setPageOrientation(layoutOrientation(job.paper));
+    setPrinterPaper(printer, job.paper);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -14,6 +15,10 @@ namespace vm {
 // Paints one recorded page with a painter whose origin is the paper's
 // top-left corner and whose unit is one device pixel, dpiX by dpiY per inch.
 void paintRecordedPage(QPainter& painter, const RecordedPage& page, double dpiX, double dpiY);
+
+// Asks the printer for the paper and orientation; returns the page it then
+// has, in inches after orientation (a printer may not take every size).
+QSizeF setPrinterPaper(QPrinter& printer, const PaperSetup& paper);
 
 // Sends the job to a printer: paper, orientation, copies and title from the
 // job. Returns false for an aborted job or when the printer fails.

@@ -81,7 +81,7 @@ TEST(LabelsEntry, NewSaveModifyAndDeleteThroughTheWindows) {
         return false;
     });
 
-    showLabelSetups(root, nullptr, nullptr);
+    showLabelSetups(root, nullptr, false, nullptr);
     EXPECT_EQ((QStringList{"TGDMultiLineAddressLabel", "TGPLabel"}), seenOnModify);
     const auto layouts = [&] {
         return QDir(root.sysdataDir()).entryList({QStringLiteral("*.L")}, QDir::Files);
@@ -97,7 +97,7 @@ TEST(LabelsEntry, NewSaveModifyAndDeleteThroughTheWindows) {
         click(list, "DeleteButton");
         return true;
     });
-    showLabelSetups(root, nullptr, nullptr);
+    showLabelSetups(root, nullptr, false, nullptr);
     SurfaceDialogs::runner() = restore;
     EXPECT_EQ(QStringList{"<New Label>"}, listed);
     EXPECT_TRUE(layouts().isEmpty());

@@ -1,0 +1,190 @@
+#include "labels/label_print_panel.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/dialog_placement.h"
+#include "core/messages.h"
+#include "design/preview_form.h"
+#include "design/print_status.h"
+#include "design/surface_dialogs.h"
+#include "labels/label_output.h"
+#include "labels/label_printing.h"
+#include "labels/select_specific_labels.h"
+#include "layout/graphic_control.h"
+#include "print/job_players.h"
+#include "print/print_job.h"
+
+namespace vm {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Print Labels");
+
+template <class Button>
+Button* named(const char* caption, const char* name, QWidget* parent) {
+    auto* b = new Button(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+std::unique_ptr<QPrinter> systemPrinter(const QString& name) {
+    return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+}
+
+}  // namespace
+
+LabelPrintPanel::LabelPrintPanel(const LabelTableContext& context, QString settingsFile,
+                                 CurrentSetup currentSetup, LayoutPath layoutPath, QWidget* parent)
+    : QWidget(parent),
+      context_(context),
+      settingsFile_(std::move(settingsFile)),
+      currentSetup_(std::move(currentSetup)),
+      layoutPath_(std::move(layoutPath)),
+      printers_(PrinterList::systemPrinters, false),
+      openPrinter_(systemPrinter) {
+    auto* what = new QGroupBox(QStringLiteral("What to Print"), this);
+    what->setObjectName(QStringLiteral("WhatToPrint"));
+    all_ = named<QRadioButton>("All records", "rbQAll", what);
+    filter_ = named<QRadioButton>("Records matching filter", "rbQFilter", what);
+    onlyThis_ = named<QRadioButton>("Only current record", "rbOnlyThis", what);
+    startCurrent_ = named<QCheckBox>("Start from current record", "StartCurrentCheck", what);
+    presort_ = named<QCheckBox>("Presort for Bulk Mail", "PresortCheck", what);
+    filter_->setChecked(true);
+    if (!context_.mainFiltered) {
+        filter_->setEnabled(false);
+        all_->setChecked(true);
+    }
+    auto* whatLayout = new QVBoxLayout(what);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{all_, filter_, onlyThis_, startCurrent_, presort_}) {
+        whatLayout->addWidget(w);
+    }
+    for (QRadioButton* b : {all_, filter_, onlyThis_}) {
+        connect(b, &QRadioButton::toggled, this, &LabelPrintPanel::choiceChanged);
+    }
+
+    printer_ = new QComboBox(this);
+    printer_->setObjectName(QStringLiteral("PrinterCombo"));
+    fillPrinters();
+    auto* printNow = named<QPushButton>("Print", "PrintNow", this);
+    auto* preview = named<QPushButton>("Preview", "Previewbutton", this);
+    connect(printNow, &QPushButton::clicked, this, &LabelPrintPanel::print);
+    connect(preview, &QPushButton::clicked, this, &LabelPrintPanel::preview);
+    // Labels need records to print.
+    setEnabled(context_.hasRecords());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(printNow);
+    buttons->addWidget(preview);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(what);
+    layout->addWidget(printer_);
+    layout->addLayout(buttons);
+}
+
+LabelPrintPanel::~LabelPrintPanel() = default;
+
+void LabelPrintPanel::setPrinterSource(PrinterList::Source source) {
+    printers_ = PrinterList(std::move(source), false);
+    fillPrinters();
+}
+
+void LabelPrintPanel::fillPrinters() {
+    printer_->clear();
+    printer_->addItems(printers_.names());
+    printer_->setCurrentIndex(
+        std::max(0, int(printers_.names().indexOf(printers_.defaultPrinter()))));
+}
+
+void LabelPrintPanel::choiceChanged() {
+    // A single record is no mailing to presort.
+    if (onlyThis_->isChecked()) presort_->setChecked(false);
+    presort_->setEnabled(!onlyThis_->isChecked());
+}
+
+LabelRecordRequest LabelPrintPanel::request() const {
+    LabelRecordRequest r;
+    r.choice = all_->isChecked()        ? LabelRecordChoice::All
+               : onlyThis_->isChecked() ? LabelRecordChoice::OnlyThis
+                                        : LabelRecordChoice::Filter;
+    r.startFromCurrent = startCurrent_->isChecked();
+    return r;
+}
+
+void LabelPrintPanel::run(bool printing) {
+    if (!context_.hasRecords()) return;
+    // Designing and previewing need no printer; printing does.
+    if (printing && !checkPrinter(printers_)) return;
+    const LabelSetup setup = currentSetup_();
+    TSelectSpecificLabels positions(setup, {mask_, copies_, printer_->currentText()},
+                                    printers_.names(), presort_->isChecked(), window());
+    centreDialog(&positions, window());
+    if (!SurfaceDialogs::runner()(positions)) return;
+    const TSelectSpecificLabels::Choice chosen = positions.choice();
+    mask_ = chosen.mask;
+    copies_ = chosen.copies;
+    printer_->setCurrentIndex(printer_->findText(chosen.printer));
+    if (presort_->isChecked()) {
+        inform(
+            QStringLiteral("Presorting for bulk mail comes with the bulk-mail sorting; "
+                           "these labels were not printed."));
+        return;
+    }
+    TGLabelObjectFiler::Objects objects;
+    if (const auto problem = loadLabelLayout(layoutPath_(setup), objects)) return inform(*problem);
+    LabelRunInput input{{}, setup, mask_, copies_};
+    for (const auto& object : objects) input.objects.push_back(object.get());
+
+    xbase::Table& table = *context_.table;
+    try {
+        LabelRecordScope scope(table);
+        scope.select(request(), context_);
+        std::unique_ptr<QPrinter> printer;
+        if (printing) {
+            printer = openPrinter_(chosen.printer);
+            if (!setLabelPaper(*printer, setup) && !ask(paperQuestion(setup), kCaption)) return;
+        }
+        PrintJob job(labelPaper(setup));
+        prepareLabelJob(job, !printing);
+        bool sent = true;
+        TPrintStatus status(
+            printing ? TPrintStatus::Mode::Print : TPrintStatus::Mode::Preview, job,
+            [&](PrintJob& j, TPrintStatus& s) {
+                const LabelRunResult result = runTableLabels(
+                    j, input, table, [&s] { return s.stopRequested(); },
+                    [] { QCoreApplication::processEvents(); });
+                // An empty choice of records prints nothing.
+                if (printer && !j.aborted() && result.labels > 0) {
+                    sent = printJob(j.recording(), *printer);
+                }
+            },
+            window());
+        status.setTexts(labelStatusTexts());
+        centreDialog(&status, window());
+        SurfaceDialogs::runner()(status);
+        if (!sent) {
+            showError(QStringLiteral("The labels could not be sent to the printer %1.")
+                          .arg(chosen.printer),
+                      kCaption);
+        }
+        const auto outcome = status.outcome();
+        if (!printing && (outcome == TPrintStatus::Outcome::Completed ||
+                          outcome == TPrintStatus::Outcome::Stopped)) {
+            showPreview(job.recording(), QStringLiteral("Preview Labels"), 2, settingsFile_,
+                        window());
+        }
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()), kCaption);
+    }
+}
+
+}  // namespace vm

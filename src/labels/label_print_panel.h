@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/printer_check.h"
+#include "labels/label_record_scope.h"
+#include "labels/label_sheet.h"
+
+class QCheckBox;
+class QComboBox;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+namespace vm {
+
+// The print half of the Print Labels window: what to print, the printer,
+// Print and Preview. Each run asks for the positions and copies, then runs
+// the label loop in the status window, and shows a preview or sends the
+// labels to the printer; the address table is given back as it was.
+class LabelPrintPanel : public QWidget {
+    Q_OBJECT
+public:
+    using CurrentSetup = std::function<LabelSetup()>;
+    using LayoutPath = std::function<std::optional<QString>(const LabelSetup&)>;
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString& name)>;
+
+    LabelPrintPanel(const LabelTableContext& context, QString settingsFile,
+                    CurrentSetup currentSetup, LayoutPath layoutPath, QWidget* parent = nullptr);
+    ~LabelPrintPanel() override;
+
+    // Where the printers come from, and how one is opened (tests).
+    void setPrinterSource(PrinterList::Source source);
+    void setPrinterFactory(PrinterFactory factory) { openPrinter_ = std::move(factory); }
+
+    LabelRecordRequest request() const;
+    const PositionMask& mask() const { return mask_; }
+    void print() { run(true); }
+    void preview() { run(false); }
+
+private:
+    void run(bool printing);
+    void choiceChanged();
+    void fillPrinters();
+
+    LabelTableContext context_;
+    QString settingsFile_;
+    CurrentSetup currentSetup_;
+    LayoutPath layoutPath_;
+    PrinterList printers_;
+    PrinterFactory openPrinter_;
+    // Kept between runs of this window.
+    PositionMask mask_;
+    int copies_ = 1;
+    QRadioButton* all_;
+    QRadioButton* filter_;
+    QRadioButton* onlyThis_;
+    QCheckBox* startCurrent_;
+    QCheckBox* presort_;
+    QComboBox* printer_;
+};
+
+}  // namespace vm
