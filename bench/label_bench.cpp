@@ -21,7 +21,7 @@
 #include "bench_clock.h"
 #include "design/label_panel.h"
 #include "labels/label_output.h"
-#include "labels/table_feed.h"
+#include "labels/label_printing.h"
 #include "layout/graphic_control.h"
 #include "layout/layout_text.h"
 #include "layout/record_source.h"
@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     request.pdfPath = QString::fromStdString((dir / "labels.pdf").string());
 
     xbase::Table table = xbase::Table::open(tablePath, xbase::OpenMode::ReadOnly);
+    table.first();
     vm::TableLabelFeed feed(table);
     const auto start = Clock::now();
     const vm::LabelRunResult result = vm::printLabelsToPdf(request, feed);

@@ -9,10 +9,9 @@
 #include "cli/address_commands.h"
 #include "cli/csv_writer.h"
 #include "cli/gui_application.h"
-#include "design/label_panel.h"
 #include "labels/label_output.h"
 #include "labels/presort_feed.h"
-#include "labels/table_feed.h"
+#include "labels/label_printing.h"
 #include "layout/bin_names.h"
 #include "layout/graphic_control.h"
 #include "layout/object_filer.h"
@@ -210,9 +209,9 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
 
     const auto app = guiApplicationIfNone();
     TGLabelObjectFiler::Objects objects;
-    const FilerOutcome loaded =
-        TGLabelObjectFiler(labelObjectRegistry()).loadFromFile(layoutPath, {}, objects);
-    if (!loaded.ok) throw LabelUsageError{loaded.message.toStdString()};
+    if (const auto problem = loadLabelLayout(layoutPath, objects)) {
+        throw LabelUsageError{problem->toStdString()};
+    }
     LabelPdfRequest request;
     for (const auto& object : objects) request.objects.push_back(object.get());
     request.setup = *setup;
@@ -231,6 +230,7 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
     if (plan) {
         feed = std::make_unique<PresortFeed>(table, *plan);
     } else {
+        table.first();
         feed = std::make_unique<TableLabelFeed>(table);
     }
     const LabelRunResult result = printLabelsToPdf(request, *feed);
