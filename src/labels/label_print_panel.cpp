@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPrinter>
@@ -17,6 +19,7 @@
 #include "design/surface_dialogs.h"
 #include "labels/label_output.h"
 #include "labels/label_printing.h"
+#include "labels/presort_window.h"
 #include "labels/select_specific_labels.h"
 #include "layout/graphic_control.h"
 #include "print/job_players.h"
@@ -70,6 +73,9 @@ LabelPrintPanel::LabelPrintPanel(const LabelTableContext& context, QString setti
     for (QRadioButton* b : {all_, filter_, onlyThis_}) {
         connect(b, &QRadioButton::toggled, this, &LabelPrintPanel::choiceChanged);
     }
+    for (QCheckBox* box : {startCurrent_, presort_}) {
+        connect(box, &QCheckBox::toggled, this, [this] { presort_plan_.reset(); });
+    }
 
     printer_ = new QComboBox(this);
     printer_->setObjectName(QStringLiteral("PrinterCombo"));
@@ -106,6 +112,7 @@ void LabelPrintPanel::fillPrinters() {
 }
 
 void LabelPrintPanel::choiceChanged() {
+    presort_plan_.reset();
     // A single record is no mailing to presort.
     if (onlyThis_->isChecked()) presort_->setChecked(false);
     presort_->setEnabled(!onlyThis_->isChecked());
@@ -133,12 +140,6 @@ void LabelPrintPanel::run(bool printing) {
     mask_ = chosen.mask;
     copies_ = chosen.copies;
     printer_->setCurrentIndex(printer_->findText(chosen.printer));
-    if (presort_->isChecked()) {
-        inform(
-            QStringLiteral("Presorting for bulk mail comes with the bulk-mail sorting; "
-                           "these labels were not printed."));
-        return;
-    }
     TGLabelObjectFiler::Objects objects;
     if (const auto problem = loadLabelLayout(layoutPath_(setup), objects)) return inform(*problem);
     LabelRunInput input{{}, setup, mask_, copies_};
@@ -148,6 +149,12 @@ void LabelPrintPanel::run(bool printing) {
     try {
         LabelRecordScope scope(table);
         scope.select(request(), context_);
+        if (presort_->isChecked()) {
+            if (!presortReady(table)) return;
+            input.presort = &*presort_plan_;
+            inform(QStringLiteral("Labels will print/preview in the following order:\n"
+                                  "  1. 5-Digit presort\n  2. 3-Digit presort\n  3. ADC presort"));
+        }
         std::unique_ptr<QPrinter> printer;
         if (printing) {
             printer = openPrinter_(chosen.printer);
@@ -176,6 +183,11 @@ void LabelPrintPanel::run(bool printing) {
                           .arg(chosen.printer),
                       kCaption);
         }
+        if (input.presort && input.presort->unknownRecords > 0) {
+            inform(QStringLiteral("%1 records whose ZIP code could not be sorted came last, "
+                                  "under \"** Unknown\".")
+                       .arg(input.presort->unknownRecords));
+        }
         const auto outcome = status.outcome();
         if (!printing && (outcome == TPrintStatus::Outcome::Completed ||
                           outcome == TPrintStatus::Outcome::Stopped)) {
@@ -185,6 +197,23 @@ void LabelPrintPanel::run(bool printing) {
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()), kCaption);
     }
+}
+
+}  // namespace vm
+
+namespace vm {
+
+bool LabelPrintPanel::presortReady(xbase::Table& table) {
+    if (presort_plan_) return true;
+    // PRESORT.PSL goes beside the settings, in the data root.
+    const QString psl = settingsFile_.isEmpty()
+                            ? QString()
+                            : QFileInfo(settingsFile_).dir().filePath(QStringLiteral("PRESORT.PSL"));
+    TSortBulkMail sorting(table, psl, window());
+    centreDialog(&sorting, window());
+    SurfaceDialogs::runner()(sorting);
+    presort_plan_ = sorting.plan();
+    return presort_plan_.has_value();
 }
 
 }  // namespace vm

@@ -8,6 +8,7 @@
 #include "core/printer_check.h"
 #include "labels/label_record_scope.h"
 #include "labels/label_sheet.h"
+#include "labels/presort.h"
 
 class QCheckBox;
 class QComboBox;
@@ -52,9 +53,14 @@ private:
     LayoutPath layoutPath_;
     PrinterList printers_;
     PrinterFactory openPrinter_;
+    // A presort runs once (needs the records chosen) and stands until the
+    // choice of records changes.
+    bool presortReady(xbase::Table& table);
+
     // Kept between runs of this window.
     PositionMask mask_;
     int copies_ = 1;
+    std::optional<PresortPlan> presort_plan_;
     QRadioButton* all_;
     QRadioButton* filter_;
     QRadioButton* onlyThis_;

@@ -7,6 +7,7 @@
 #include "design/label_panel.h"
 #include "labels/label_output.h"
 #include "labels/label_setup_store.h"
+#include "labels/presort_feed.h"
 #include "print/job_players.h"
 #include "print/print_job.h"
 #include "xbase/table.h"
@@ -88,6 +89,10 @@ LabelRunResult runTableLabels(PrintJob& job, const LabelRunInput& input, xbase::
     run.setProgress([&yield](int) {
         if (yield) yield();
     });
+    if (input.presort) {
+        PresortFeed feed(table, *input.presort);
+        return run.run(job, feed);
+    }
     TableLabelFeed feed(table);
     return run.run(job, feed);
 }

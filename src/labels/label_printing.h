@@ -11,6 +11,7 @@
 #include "design/print_status.h"
 #include "labels/label_address_source.h"
 #include "labels/label_print_run.h"
+#include "labels/presort.h"
 #include "layout/object_filer.h"
 
 class QPrinter;
@@ -59,9 +60,11 @@ struct LabelRunInput {
     LabelSetup setup;
     PositionMask mask;
     int copies = 1;
+    const PresortPlan* presort = nullptr;  // the records in presort order
 };
 
-// The label loop over the table from its current record; `stop` is asked
+// The label loop over the table from its current record (in presort
+// order when the input has a plan); `stop` is asked
 // and `yield` called after every label, so the user can stop the run.
 LabelRunResult runTableLabels(PrintJob& job, const LabelRunInput& input, xbase::Table& table,
                               const std::function<bool()>& stop,

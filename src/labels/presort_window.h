@@ -20,7 +20,7 @@ namespace vm {
 class TSortBulkMail : public QDialog {
     Q_OBJECT
 public:
-    // `psl` is the file the presort is written to.
+    // `psl` is the file the presort is written to (none: not written).
     TSortBulkMail(xbase::Table& table, QString psl, QWidget* parent = nullptr);
     // The plan, once the presort completed.
     const std::optional<PresortPlan>& plan() const { return plan_; }

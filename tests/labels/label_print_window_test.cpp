@@ -320,21 +320,45 @@ TEST_F(LabelPrintWindowTest, WhatToPrintPresortAndAMissingLayout) {
     EXPECT_TRUE(presort->isEnabled());
     EXPECT_EQ(LabelRecordChoice::All, screen().printPanel().request().choice);
 
+    // Presorted: the presort window runs once, the order is announced, and
+    // records without a ZIP (all of these) print last under "** Unknown",
+    // which the user is told.
     MessageScript messages;
     ScriptedRunner runner;
     presort->setChecked(true);
-    runner.steps = {acceptPositions};
+    std::vector<RecordedPage> pages;
+    const auto keepPreview = [&](QDialog& dialog) {
+        pages = dynamic_cast<TPreviewForm&>(dialog).job().pages;
+        return false;
+    };
+    const auto runSort = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
+    runner.steps = {acceptPositions, runSort, [](QDialog& d) { return runStatus(d); }, keepPreview};
     press(screen(), "Previewbutton");
-    ASSERT_EQ(1, messages.texts().size());
-    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("not printed")));
+    ASSERT_EQ(2, messages.texts().size());
+    EXPECT_EQ(QStringLiteral("Labels will print/preview in the following order:\n"
+                             "  1. 5-Digit presort\n  2. 3-Digit presort\n  3. ADC presort"),
+              messages.texts()[0]);
+    EXPECT_EQ(QStringLiteral("5 records whose ZIP code could not be sorted came last, under "
+                             "\"** Unknown\"."),
+              messages.texts()[1]);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ((QStringList{"** Unknown", "Name05", "Name04", "Name03", "Name02", "Name01"}),
+              texts(pages[0]));
+    // The presort stands for the next run; another choice of records drops it.
+    runner.opened.clear();
+    runner.steps = {acceptPositions, [](QDialog& d) { return runStatus(d); }, keepPreview};
+    press(screen(), "Previewbutton");
+    EXPECT_EQ((QStringList{"vm::TSelectSpecificLabels", "vm::TPrintStatus", "vm::TPreviewForm"}),
+              runner.opened);
+    messages.clear();
+    runner.opened.clear();
     presort->setChecked(false);
 
     ASSERT_TRUE(QFile::remove(*store_->layoutPath(screen().current())));
     runner.steps = {acceptPositions};
     press(screen(), "Previewbutton");
-    EXPECT_EQ(QStringLiteral("Label definition file has been removed from the sysdata directory"),
-              messages.texts().value(1));
-    EXPECT_EQ((QStringList{"vm::TSelectSpecificLabels", "vm::TSelectSpecificLabels"}),
-              runner.opened);
+    EXPECT_EQ(QStringList{"Label definition file has been removed from the sysdata directory"},
+              messages.texts());
+    EXPECT_EQ(QStringList{"vm::TSelectSpecificLabels"}, runner.opened);
     expectTableGivenBack("");
 }
