@@ -59,3 +59,44 @@ TEST(LabelPdf, EveryLabelSitsAtItsPositionOnEverySheet) {
     EXPECT_NEAR(words[2].inches.left() - words[1].inches.left(), 3.0, 0.01);
     EXPECT_NEAR(words[3].inches.left() - words[2].inches.left(), 2.75, 0.01);
 }
+
+// A presort heading on paper: on a position of its own, 0.15 inch in from
+// the label's left edge and inside its pitch.
+TEST(LabelPdf, PresortHeadingsSitInTheirOwnPosition) {
+    if (!test::PdfProbe::toolsInstalled()) GTEST_SKIP() << "the poppler tools are not installed";
+    class Headed : public test::MemoryFeed {
+    public:
+        Headed() : MemoryFeed(2, QStringLiteral("Rec"), 2) {}
+        bool atEnd() const override { return step_ >= 3; }
+        void advance() override {
+            if (step_++ > 0) MemoryFeed::advance();
+        }
+        QString heading() const override {
+            return step_ == 0 ? QStringLiteral("**_3-digit_123") : QString();
+        }
+
+    private:
+        int step_ = 0;
+    };
+    QTemporaryDir dir;
+    TGPDLabel name;
+    name.setDataFieldName(QStringLiteral("LNAME"));
+    name.setDataFieldDescript(QStringLiteral("Last Name"));
+    name.setBounds(10, 10, 150, 20);
+    LabelPdfRequest request;
+    request.objects = {&name};
+    request.setup = LabelSetup::defaults();
+    request.mask = PositionMask::skipping(30, {0});
+    request.pdfPath = dir.filePath(QStringLiteral("headed.pdf"));
+    Headed feed;
+    ASSERT_TRUE(printLabelsToPdf(request, feed).error.isEmpty());
+
+    const test::PdfProbe pdf(request.pdfPath, dir.path());
+    const LabelSheet sheet(request.setup);
+    const QRectF heading = pdf.wordInches(QStringLiteral("**_3-digit_123"));
+    EXPECT_NEAR(sheet.origin(1).x() + 0.15, heading.left(), 0.01);
+    EXPECT_TRUE(sheet.pitchRect(1).contains(heading));
+    // The records follow on the next positions.
+    EXPECT_TRUE(sheet.labelRect(2).contains(pdf.wordInches(QStringLiteral("Rec01")).center()));
+    EXPECT_TRUE(sheet.labelRect(3).contains(pdf.wordInches(QStringLiteral("Rec02")).center()));
+}
