@@ -18,10 +18,7 @@ TEST(LabelPdf, EveryLabelSitsAtItsPositionOnEverySheet) {
     QTemporaryDir dir;
     LabelSetup setup = LabelSetup::defaults();  // 3 x 10 on Letter
     setup.midExtraX = 0.25;
-    TGPDLabel name;
-    name.setDataFieldName(QStringLiteral("LNAME"));
-    name.setDataFieldDescript(QStringLiteral("Last Name"));
-    name.setBounds(10, 10, 150, 20);
+    test::LastNameLabel name;
 
     LabelPdfRequest request;
     request.objects = {&name};
@@ -79,10 +76,7 @@ TEST(LabelPdf, PresortHeadingsSitInTheirOwnPosition) {
         int step_ = 0;
     };
     QTemporaryDir dir;
-    TGPDLabel name;
-    name.setDataFieldName(QStringLiteral("LNAME"));
-    name.setDataFieldDescript(QStringLiteral("Last Name"));
-    name.setBounds(10, 10, 150, 20);
+    test::LastNameLabel name;
     LabelPdfRequest request;
     request.objects = {&name};
     request.setup = LabelSetup::defaults();

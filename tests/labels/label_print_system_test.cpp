@@ -63,10 +63,7 @@ TEST(LabelPrintSystem, LabelsThroughTheQueueLandWhereTheDirectPdfPutsThem) {
     QTemporaryDir dir;
     LabelSetup setup = LabelSetup::defaults();
     setup.midExtraX = 0.1;
-    TGPDLabel name;
-    name.setDataFieldName(QStringLiteral("LNAME"));
-    name.setDataFieldDescript(QStringLiteral("Last Name"));
-    name.setBounds(10, 10, 150, 20);
+    test::LastNameLabel name;
 
     PrintJob job(labelPaper(setup));
     prepareLabelJob(job, false);

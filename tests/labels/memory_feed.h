@@ -5,6 +5,7 @@
 
 #include "labels/label_print_run.h"
 #include "layout/record_source.h"
+#include "layout/single_labels.h"
 
 namespace vm::test {
 
@@ -26,6 +27,16 @@ public:
 private:
     std::vector<MemoryRecord> rows_;
     std::size_t at_ = 0;
+};
+
+// A data label showing LNAME ("Last Name") near a label's top-left corner.
+class LastNameLabel : public TGPDLabel {
+public:
+    LastNameLabel() {
+        setDataFieldName(QStringLiteral("LNAME"));
+        setDataFieldDescript(QStringLiteral("Last Name"));
+        setBounds(10, 10, 150, 20);
+    }
 };
 
 }  // namespace vm::test
