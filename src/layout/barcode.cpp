@@ -227,7 +227,8 @@ std::optional<TFIMBarCodeType> typeFromLetter(char letter) {
 namespace imb {
 namespace {
 
-using U128 = unsigned __int128;
+// The data needs 102 bits; __extension__ keeps -Wpedantic quiet about the type.
+__extension__ typedef unsigned __int128 U128;
 
 // Which character bit raises each bar's descender and which its ascender;
 // characters 0..9 stand for A..J.
