@@ -61,6 +61,37 @@ int postnetCommand(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
+int imbCommand(const std::vector<std::string>& args, std::ostream& out) {
+    std::optional<std::string> tracking;
+    std::string routing;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw LayoutUsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--tracking") {
+            tracking = value();
+        } else if (a == "--routing") {
+            routing = value();
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw LayoutUsageError{"unknown option " + a};
+        } else {
+            throw LayoutUsageError{"unexpected argument " + a};
+        }
+    }
+    if (!tracking) throw LayoutUsageError{"imb needs --tracking"};
+    const std::optional<std::string> bars = layout::imb::encode(*tracking, routing);
+    if (!bars) {
+        throw LayoutUsageError{
+            "no barcode for tracking \"" + *tracking + "\" routing \"" + routing +
+            "\": the tracking code is 20 digits with a second digit of 0 to 4, the routing "
+            "code none or 5, 9 or 11 digits"};
+    }
+    out << *bars << "\n";
+    return 0;
+}
+
 std::string quoted(const std::string& fileText) {
     const std::string utf8 =
         xbase::CodePage::get(xbase::CodePage::Id::Windows1252).toUtf8(fileText);
@@ -162,15 +193,22 @@ const char* const kLayoutUsage =
     "                                the POSTNET digits with check digit, then the bars\n"
     "                                (F full, H half); --type 11 (the default) adds the\n"
     "                                delivery point from --address to a 9-digit ZIP\n"
+    "  imb --tracking DIGITS [--routing ZIP]\n"
+    "                                the 65 Intelligent Mail bars (A ascender, D\n"
+    "                                descender, F full, T tracker) for 20 tracking\n"
+    "                                digits and a 5, 9 or 11-digit routing ZIP\n"
     "  layout FILE                   the objects of a layout file, one a line: class,\n"
     "                                left, top, width, height and stored properties\n";
 
 std::optional<int> runLayoutCommand(const std::vector<std::string>& args, std::ostream& out,
                                     std::ostream& err) {
-    if (args.empty() || (args[0] != "postnet" && args[0] != "layout")) return std::nullopt;
+    if (args.empty() || (args[0] != "postnet" && args[0] != "imb" && args[0] != "layout")) {
+        return std::nullopt;
+    }
     try {
-        const int status =
-            args[0] == "postnet" ? postnetCommand(args, out) : layoutCommand(args, out);
+        const int status = args[0] == "postnet" ? postnetCommand(args, out)
+                           : args[0] == "imb"   ? imbCommand(args, out)
+                                                : layoutCommand(args, out);
         out.flush();
         return status;
     } catch (const LayoutUsageError& e) {

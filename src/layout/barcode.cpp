@@ -1,6 +1,8 @@
 #include "layout/barcode.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace vm::layout {
 namespace {
@@ -221,4 +223,131 @@ std::optional<TFIMBarCodeType> typeFromLetter(char letter) {
 }
 
 }  // namespace fim
+
+namespace imb {
+namespace {
+
+// The data needs 102 bits; __extension__ keeps -Wpedantic quiet about the type.
+__extension__ typedef unsigned __int128 U128;
+
+// Which character bit raises each bar's descender and which its ascender;
+// characters 0..9 stand for A..J.
+struct BarSource {
+    unsigned char descenderChar, descenderBit, ascenderChar, ascenderBit;
+};
+constexpr std::array<BarSource, kBarCount> kBarSources = {
+    {{7, 2, 4, 3},  {1, 10, 0, 0},  {9, 12, 2, 8}, {5, 5, 6, 11}, {8, 9, 3, 1},  {0, 1, 5, 12},
+     {2, 5, 1, 8},  {4, 4, 9, 11},  {6, 3, 8, 10}, {3, 9, 7, 6},  {5, 11, 1, 4}, {8, 5, 2, 12},
+     {9, 10, 0, 2}, {7, 1, 6, 7},   {3, 6, 4, 9},  {0, 3, 8, 6},  {6, 4, 2, 7},  {1, 1, 9, 9},
+     {7, 10, 5, 2}, {4, 0, 3, 8},   {6, 2, 0, 4},  {8, 11, 1, 0}, {9, 8, 3, 12}, {2, 6, 7, 7},
+     {5, 1, 4, 10}, {1, 12, 6, 9},  {7, 3, 8, 0},  {5, 8, 9, 7},  {4, 6, 2, 10}, {3, 4, 0, 5},
+     {8, 4, 5, 7},  {7, 11, 1, 9},  {6, 0, 9, 6},  {0, 6, 4, 8},  {2, 1, 3, 2},  {5, 9, 8, 12},
+     {4, 11, 6, 1}, {9, 5, 7, 4},   {3, 3, 1, 2},  {0, 7, 2, 0},  {1, 3, 4, 1},  {6, 10, 3, 5},
+     {8, 7, 9, 4},  {2, 11, 5, 6},  {0, 8, 7, 12}, {4, 2, 8, 1},  {5, 10, 3, 0}, {9, 3, 0, 9},
+     {6, 5, 2, 4},  {7, 8, 1, 7},   {5, 0, 4, 5},  {2, 3, 0, 10}, {6, 12, 9, 2}, {3, 11, 1, 6},
+     {8, 8, 7, 9},  {5, 4, 0, 11},  {1, 5, 2, 2},  {9, 1, 4, 12}, {8, 3, 6, 6},  {7, 0, 3, 7},
+     {4, 7, 7, 5},  {0, 12, 1, 11}, {2, 9, 9, 0},  {6, 8, 5, 3},  {3, 10, 8, 2}}};
+
+// The 13-bit values with `ones` bits set, as the code tables order them: each
+// value beside its bit reversal from the front, palindromes from the back.
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N> nOf13Table(int ones) {
+    std::array<std::uint16_t, N> table{};
+    std::size_t low = 0;
+    std::size_t high = N;
+    for (unsigned value = 0; value < 8192; ++value) {
+        if (std::popcount(value) != ones) continue;
+        unsigned reversed = 0;
+        for (int bit = 0; bit < 13; ++bit) reversed |= ((value >> bit) & 1u) << (12 - bit);
+        if (reversed < value) continue;
+        if (reversed == value) {
+            table[--high] = static_cast<std::uint16_t>(value);
+        } else {
+            table[low++] = static_cast<std::uint16_t>(value);
+            table[low++] = static_cast<std::uint16_t>(reversed);
+        }
+    }
+    return table;
+}
+constexpr auto kFiveOf13 = nOf13Table<1287>(5);
+constexpr auto kTwoOf13 = nOf13Table<78>(2);
+
+U128 routingValue(std::string_view routing) {
+    U128 z = 0;
+    for (char c : routing) z = z * 10 + static_cast<unsigned>(c - '0');
+    switch (routing.size()) {
+        case 0:
+            return 0;
+        case 5:
+            return z + 1;
+        case 9:
+            return z + 100000 + 1;
+        default:
+            return z + 1000000000 + 100000 + 1;
+    }
+}
+
+// CRC-11 over the 102 data bits, most significant first (the two leading
+// bits of the first of the 13 bytes are never fed in).
+unsigned frameCheckSequence(U128 data) {
+    unsigned fcs = 0x7FF;
+    for (int bit = 101; bit >= 0; --bit) {
+        const unsigned in = static_cast<unsigned>(data >> bit) & 1u;
+        fcs = ((fcs >> 10) ^ in) ? (fcs << 1) ^ 0xF35 : fcs << 1;
+        fcs &= 0x7FF;
+    }
+    return fcs;
+}
+
+bool validInput(std::string_view tracking, std::string_view routing) {
+    if (tracking.size() != kTrackingDigits || !allDigits(tracking) || tracking[1] > '4') {
+        return false;
+    }
+    const std::size_t n = routing.size();
+    return (n == 0 || n == 5 || n == 9 || n == 11) && allDigits(routing);
+}
+
+}  // namespace
+
+std::optional<std::string> encode(std::string_view tracking, std::string_view routing) {
+    if (!validInput(tracking, routing)) return std::nullopt;
+
+    U128 value = routingValue(routing);
+    // The second barcode-ID digit only runs 0..4.
+    value = value * 10 + static_cast<unsigned>(tracking[0] - '0');
+    value = value * 5 + static_cast<unsigned>(tracking[1] - '0');
+    for (char c : tracking.substr(2)) value = value * 10 + static_cast<unsigned>(c - '0');
+    const unsigned fcs = frameCheckSequence(value);
+
+    std::array<unsigned, 10> codewords{};
+    codewords[9] = static_cast<unsigned>(value % 636);
+    value /= 636;
+    for (int i = 8; i >= 1; --i) {
+        codewords[static_cast<std::size_t>(i)] = static_cast<unsigned>(value % 1365);
+        value /= 1365;
+    }
+    codewords[0] = static_cast<unsigned>(value);  // below 659 for any valid input
+    // The last codeword carries orientation in its low bit, the first the FCS's top bit.
+    codewords[9] *= 2;
+    if (fcs & 0x400) codewords[0] += 659;
+
+    std::array<unsigned, 10> characters{};
+    for (std::size_t i = 0; i < 10; ++i) {
+        const unsigned cw = codewords[i];
+        characters[i] = cw < kFiveOf13.size() ? kFiveOf13[cw] : kTwoOf13[cw - kFiveOf13.size()];
+        // The other ten FCS bits each invert one character.
+        if (fcs & (1u << i)) characters[i] ^= 0x1FFF;
+    }
+
+    std::string bars;
+    bars.reserve(kBarCount);
+    for (const BarSource& s : kBarSources) {
+        const bool down = (characters[s.descenderChar] >> s.descenderBit) & 1u;
+        const bool up = (characters[s.ascenderChar] >> s.ascenderBit) & 1u;
+        bars.push_back(up ? (down ? 'F' : 'A') : (down ? 'D' : 'T'));
+    }
+    return bars;
+}
+
+}  // namespace imb
 }  // namespace vm::layout

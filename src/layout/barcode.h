@@ -1,6 +1,6 @@
 #pragma once
-// POSTNET and FIM barcodes as data: digits, bar patterns and bar rectangles
-// in inches. No drawing here; the layout objects hand the rectangles to the
+// POSTNET, FIM and Intelligent Mail barcodes as data: digits, bar patterns
+// and bar rectangles in inches. No drawing here; the layout objects hand the rectangles to the
 // print job or the screen.
 
 #include <optional>
@@ -82,5 +82,26 @@ std::vector<BarRect> barRects(TFIMBarCodeType type, double x0, double y0);
 std::optional<TFIMBarCodeType> typeFromLetter(char letter);
 
 }  // namespace fim
+
+// The USPS Intelligent Mail barcode: 65 bars of four states.
+namespace imb {
+
+inline constexpr int kBarCount = 65;
+inline constexpr std::size_t kTrackingDigits = 20;
+
+// Print dimensions in inches: the middle of each allowed range.
+inline constexpr double kBarWidth = 0.020;       // 0.015 to 0.025
+inline constexpr double kBarPitch = 1.0 / 22.0;  // 20 to 24 bars an inch
+inline constexpr double kFullBarHeight = 0.145;  // 0.125 to 0.165
+inline constexpr double kAscenderHeight =
+    0.0955;  // tracker with ascender (or descender): 0.082 to 0.109
+inline constexpr double kTrackerHeight = 0.048;  // 0.039 to 0.057
+
+// The bars, left to right, as "A" (ascender), "D" (descender), "F" (full) and
+// "T" (tracker). `tracking` is 20 digits whose second is 0 to 4; `routing` is
+// empty or 5, 9 or 11 digits. Nothing for any other input.
+std::optional<std::string> encode(std::string_view tracking, std::string_view routing);
+
+}  // namespace imb
 
 }  // namespace vm::layout

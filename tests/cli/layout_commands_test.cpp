@@ -13,24 +13,26 @@ namespace {
 using test::Result;
 using test::runCli;
 
-struct PostnetCase {
+struct CommandCase {
     std::vector<std::string> args;
     int status;
     std::string out;
 };
 
-class PostnetCommand : public testing::TestWithParam<PostnetCase> {};
+class BarcodeCommand : public testing::TestWithParam<CommandCase> {};
 
-TEST_P(PostnetCommand, PrintsDigitsAndBars) {
+TEST_P(BarcodeCommand, PrintsBarsOrFails) {
     const Result r = runCli(GetParam().args);
     EXPECT_EQ(r.status, GetParam().status) << r.err;
     EXPECT_EQ(r.out, GetParam().out);
-    if (r.status != 0) EXPECT_FALSE(r.err.empty());
+    if (r.status != 0) {
+        EXPECT_FALSE(r.err.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PostnetCommand,
-    testing::Values(PostnetCase{{"postnet", "12346", "--type", "5"},
+    Postnet, BarcodeCommand,
+    testing::Values(CommandCase{{"postnet", "12346", "--type", "5"},
                                 0,
                                 "123464\n"
                                 "F"
@@ -42,16 +44,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 "HFHHF"
                                 "F\n"},
                     // Type 11 is the default: the delivery point 04 joins a 9-digit ZIP.
-                    PostnetCase{{"postnet", "45402-1235", "--address", "123 MAIN ST APT 4"},
+                    CommandCase{{"postnet", "45402-1235", "--address", "123 MAIN ST APT 4"},
                                 0,
                                 "454021235040\n"
                                 "FHFHHFHFHFHHFHHFFFHHHHHFHFHHHFFHHFHFHHFFHHFHFHFFHHHHFHHFFFHHHF\n"},
-                    PostnetCase{{"postnet", "45402", "--address", "1 MAIN ST"},
+                    CommandCase{{"postnet", "45402", "--address", "1 MAIN ST"},
                                 0,
                                 "454025\nFHFHHFHFHFHHFHHFFFHHHHHFHFHFHFHF\n"},
-                    PostnetCase{{"postnet", "A1234"}, 1, ""}, PostnetCase{{"postnet"}, 1, ""},
-                    PostnetCase{{"postnet", "12345", "--type", "7"}, 1, ""},
-                    PostnetCase{{"postnet", "12345", "--address"}, 1, ""}));
+                    CommandCase{{"postnet", "A1234"}, 1, ""}, CommandCase{{"postnet"}, 1, ""},
+                    CommandCase{{"postnet", "12345", "--type", "7"}, 1, ""},
+                    CommandCase{{"postnet", "12345", "--address"}, 1, ""}));
+
+// Bars from the worked examples published with the USPS-B-3200 standard.
+INSTANTIATE_TEST_SUITE_P(
+    Imb, BarcodeCommand,
+    testing::Values(
+        CommandCase{{"imb", "--tracking", "01234567094987654321"},
+                    0,
+                    "ATTFATTDTTADTAATTDTDTATTDAFDDFADFDFTFFFFFTATFAAAATDFFTDAADFTFDTDT\n"},
+        CommandCase{{"imb", "--routing", "01234567891", "--tracking", "01234567094987654321"},
+                    0,
+                    "AADTFFDFTDADTAADAATFDTDDAAADDTDTTDAFADADDDTFFFDDTTTADFAAADFTDAADA\n"},
+        CommandCase{{"imb"}, 1, ""}, CommandCase{{"imb", "--tracking"}, 1, ""},
+        CommandCase{{"imb", "--tracking", "05234567094987654321"}, 1, ""},
+        CommandCase{{"imb", "--tracking", "01234567094987654321", "--routing", "1234"}, 1, ""},
+        CommandCase{{"imb", "--tracking", "01234567094987654321", "--zip", "12345"}, 1, ""},
+        CommandCase{{"imb", "01234567094987654321"}, 1, ""}));
 
 TEST(LayoutCommand, PrintsOneObjectPerLine) {
     QTemporaryDir dir;

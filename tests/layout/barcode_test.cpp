@@ -136,6 +136,45 @@ TEST(FimBars, PositionsPerType) {
     EXPECT_DOUBLE_EQ(c[2].bottom, 0.25 + 0.5625);
 }
 
+struct ImbCase {
+    const char* tracking;
+    const char* routing;
+    const char* bars;  // "" for no barcode
+};
+
+class ImbEncode : public testing::TestWithParam<ImbCase> {};
+
+TEST_P(ImbEncode, BarsOrNothing) {
+    const ImbCase& c = GetParam();
+    EXPECT_EQ(imb::encode(c.tracking, c.routing).value_or(""), c.bars);
+}
+
+// The worked examples published with the USPS-B-3200 standard.
+INSTANTIATE_TEST_SUITE_P(
+    ImbPublished, ImbEncode,
+    testing::Values(ImbCase{"01234567094987654321", "",
+                            "ATTFATTDTTADTAATTDTDTATTDAFDDFADFDFTFFFFFTATFAAAATDFFTDAADFTFDTDT"},
+                    ImbCase{"01234567094987654321", "01234",
+                            "DTTAFADDTTFTDTFTFDTDDADADAFADFATDDFTAAAFDTTADFAAATDFDTDFADDDTDFFT"},
+                    ImbCase{"01234567094987654321", "012345678",
+                            "ADFTTAFDTTTTFATTADTAAATFTFTATDAAAFDDADATATDTDTTDFDTDATADADTDFFTFA"},
+                    ImbCase{"01234567094987654321", "01234567891",
+                            "AADTFFDFTDADTAADAATFDTDDAAADDTDTTDAFADADDDTFFFDDTTTADFAAADFTDAADA"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ImbInvalid, ImbEncode,
+    testing::Values(
+        ImbCase{"0123456709498765432", "", ""},                        // 19 digits
+        ImbCase{"012345670949876543210", "", ""},                      // 21 digits
+        ImbCase{"", "", ""}, ImbCase{"05234567094987654321", "", ""},  // second ID digit above 4
+        ImbCase{"09234567094987654321", "", ""}, ImbCase{"0123456709498765432A", "", ""},
+        ImbCase{"01234567094987654321", "0123", ""}, ImbCase{"01234567094987654321", "012345", ""},
+        ImbCase{"01234567094987654321", "0123456789", ""},
+        ImbCase{"01234567094987654321", "012345678912", ""},
+        ImbCase{"01234567094987654321", "0123-", ""},
+        ImbCase{"01234567094987654321", "01234-5678", ""}, ImbCase{"01234 67094987654321", "", ""},
+        ImbCase{"01234567094987654321", " 1234", ""}));
+
 // zint as an independent reference. Its --dump prints each symbol's rows as
 // hexadecimal modules: a bar is one module followed by a blank one.
 class ZintReference : public testing::Test {
@@ -229,6 +268,52 @@ TEST_F(ZintReference, FimBarsMatch) {
             theirs.push_back(module(rows[i], k) ? '1' : '0');
         }
         EXPECT_EQ(fim::pattern(*fim::typeFromLetter(letters[i])), theirs) << letters[i];
+    }
+}
+
+class ImbZint : public ZintReference {};
+
+TEST_F(ImbZint, BarsMatchForRandomCodes) {
+    std::mt19937 random(20260314);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> idDigit(0, 4);
+    const std::size_t routingLengths[] = {0, 5, 9, 11};
+    std::vector<std::string> zintInputs;
+    std::vector<std::string> ours;
+    auto digits = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t d = 0; d < n; ++d) s.push_back(static_cast<char>('0' + digit(random)));
+        return s;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        std::string tracking = digits(20);
+        tracking[1] = static_cast<char>('0' + idDigit(random));
+        // Now and then the extremes of each field.
+        if (i % 50 == 1) tracking = "04999999999999999999";
+        if (i % 50 == 2) tracking = "00000000000000000000";
+        const std::size_t length = routingLengths[i % 4];
+        std::string routing = digits(length);
+        if (i % 50 == 1) routing.assign(length, '9');
+        if (i % 50 == 2) routing.assign(length, '0');
+        const std::optional<std::string> bars = imb::encode(tracking, routing);
+        ASSERT_TRUE(bars) << tracking << "-" << routing;
+        ASSERT_EQ(bars->size(), static_cast<std::size_t>(imb::kBarCount));
+        zintInputs.push_back(routing.empty() ? tracking : tracking + "-" + routing);
+        ours.push_back(*bars);
+    }
+    const std::vector<std::string> rows = dumpRows("USPS_IMAIL", zintInputs);
+    ASSERT_EQ(rows.size(), 3 * ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        // Rows: ascenders, trackers, descenders; a bar is every other module.
+        const std::string& top = rows[3 * i];
+        const std::string& bottom = rows[3 * i + 2];
+        std::string theirs;
+        for (std::size_t bar = 0; bar < static_cast<std::size_t>(imb::kBarCount); ++bar) {
+            const bool up = module(top, 2 * bar);
+            const bool down = module(bottom, 2 * bar);
+            theirs.push_back(up ? (down ? 'F' : 'A') : (down ? 'D' : 'T'));
+        }
+        ASSERT_EQ(ours[i], theirs) << "input " << zintInputs[i];
     }
 }
 
