@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include "labels/label_address_source.h"
 #include "labels/label_print_run.h"
 #include "labels/presort.h"
-#include "layout/record_source.h"
 
 namespace xbase {
 class Table;
@@ -34,7 +34,7 @@ private:
 
     xbase::Table& table_;
     const PresortPlan& plan_;
-    TableRecordSource source_;
+    LabelAddressSource source_;  // with the calculated lines, as in plain runs
     std::size_t at_ = 0;
 };
 

@@ -48,6 +48,16 @@ TEST(LabelAddressSource, TheCalculatedLinesPrintFromTheRecord) {
             job, {{&label}, LabelSetup::defaults(), PositionMask(30), 1}, *table, {}, {});
         EXPECT_EQ(1, result.labels);
         EXPECT_EQ(std::vector<QString>{expected}, job.recording().pages.at(0).texts());
+
+        // The same in presort order, after the group's heading.
+        const PresortPlan plan =
+            planPresort({{test::recordOf(*table, QStringLiteral("Cole")), QStringLiteral("97301")}});
+        PrintJob presorted;
+        LabelRunInput input{{&label}, LabelSetup::defaults(), PositionMask(30), 1};
+        input.presort = &plan;
+        runTableLabels(presorted, input, *table, {}, {});
+        EXPECT_EQ((std::vector<QString>{QStringLiteral("** ADC PORTLAND OR 970"), expected}),
+                  presorted.recording().pages.at(0).texts());
     }
     EXPECT_EQ(std::nullopt, LabelAddressSource(*table).text(QStringLiteral("Nope")));
 }
