@@ -49,11 +49,15 @@ TEST(LabelAddressSource, TheCalculatedLinesPrintFromTheRecord) {
         EXPECT_EQ(1, result.labels);
         EXPECT_EQ(std::vector<QString>{expected}, job.recording().pages.at(0).texts());
 
-        // The same in presort order, after the group's heading.
+        // The same in presort order, after the group's heading, on a label
+        // that has printed nothing yet.
+        TGPDLabel fresh;
+        fresh.setDataFieldDescript(field);
+        fresh.setBounds(10, 10, 200, 20);
         const PresortPlan plan =
             planPresort({{test::recordOf(*table, QStringLiteral("Cole")), QStringLiteral("97301")}});
         PrintJob presorted;
-        LabelRunInput input{{&label}, LabelSetup::defaults(), PositionMask(30), 1};
+        LabelRunInput input{{&fresh}, LabelSetup::defaults(), PositionMask(30), 1};
         input.presort = &plan;
         runTableLabels(presorted, input, *table, {}, {});
         EXPECT_EQ((std::vector<QString>{QStringLiteral("** ADC PORTLAND OR 970"), expected}),
