@@ -1,7 +1,5 @@
 #include "labels/label_output.h"
 
-#include <QFile>
-
 #include "print/job_players.h"
 #include "print/print_job.h"
 
@@ -30,14 +28,10 @@ LabelRunResult printLabelsToPdf(const LabelPdfRequest& request, LabelRecordFeed&
     LabelPrintRun run(request.objects, request.setup, request.mask, request.copies);
     run.setProgress(request.progress);
     LabelRunResult result = run.run(job, feed);
-    if (!result.error.isEmpty()) {
-        writer.finish();
-        QFile::remove(request.pdfPath);
-        return result;
-    }
+    // Without finish() the writer leaves whatever file was there.
+    if (!result.error.isEmpty()) return result;
     job.finish();
     if (!writer.finish()) {
-        QFile::remove(request.pdfPath);
         result.error = QStringLiteral("The PDF file %1 cannot be written.").arg(request.pdfPath);
     }
     return result;

@@ -26,8 +26,8 @@ struct LabelPdfRequest {
 };
 
 // Runs the label loop into the PDF file. The result's error is set when
-// nothing could be printed or the file could not be written (a file that
-// was started is removed then).
+// nothing could be printed or the file could not be written; the file is
+// then left as it was before.
 LabelRunResult printLabelsToPdf(const LabelPdfRequest& request, LabelRecordFeed& feed);
 
 }  // namespace vm

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <cmath>
 
 #include "metafile/metafile.h"
@@ -209,11 +210,13 @@ bool writeJobPdf(const RecordedJob& job, const QString& path) {
     return QFileInfo(path).size() > 0;
 }
 
+// Written to a temporary beside the file and renamed over it only when
+// whole, so a failed or killed run leaves the old file as it was.
 struct PdfPageWriter::Impl {
-    QString path;
+    QSaveFile file;
     QPdfWriter writer;
     QPainter painter;
-    explicit Impl(const QString& file) : path(file), writer(file) {}
+    explicit Impl(const QString& path) : file(path), writer(&file) {}
 };
 
 namespace {
@@ -237,7 +240,7 @@ PdfPageWriter::~PdfPageWriter() {
 void PdfPageWriter::addPage(const RecordedPage& page) {
     if (failed_) return;
     if (pages_ == 0) {
-        if (!d->painter.begin(&d->writer)) {
+        if (!d->file.open(QIODevice::WriteOnly) || !d->painter.begin(&d->writer)) {
             failed_ = true;
             return;
         }
@@ -252,7 +255,11 @@ void PdfPageWriter::addPage(const RecordedPage& page) {
 
 bool PdfPageWriter::finish() {
     if (d->painter.isActive() && !d->painter.end()) failed_ = true;
-    return !failed_ && pages_ > 0 && QFileInfo(d->path).size() > 0;
+    if (failed_ || pages_ == 0) {
+        if (d->file.isOpen()) d->file.cancelWriting();
+        return false;
+    }
+    return d->file.commit();
 }
 
 QImage renderJobPage(const RecordedJob& job, int pageNumber, double pixelsPerInch) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -272,6 +273,36 @@ TEST_F(PdfOutputTest, PagesStreamedToTheWriterKeepTheirPlaces) {
 
     PdfPageWriter unused(dir.filePath("none.pdf"), job.paper(), QString());
     EXPECT_FALSE(unused.finish()) << "a file without pages is no output";
+}
+
+// A run that fails or stops half way (never reaching finish()) leaves the
+// file that was there; only a finished one replaces it.
+TEST_F(PdfOutputTest, AnUnfinishedStreamLeavesTheOldFile) {
+    const auto contents = [this] {
+        QFile f(pdfPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile old(pdfPath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old output");
+    }
+    PrintJob job;
+    job.setFont(arial(12));
+    job.printAt(1, 1, "first page");
+    {
+        PdfPageWriter abandoned(pdfPath, job.paper(), QString());
+        abandoned.addPage(job.recording().pages.front());
+    }
+    EXPECT_EQ(QByteArray("the old output"), contents());
+    EXPECT_EQ(QStringList{"job.pdf"}, QDir(dir.path()).entryList(QDir::Files)) << "no temporary left";
+    PdfPageWriter empty(pdfPath, job.paper(), QString());
+    EXPECT_FALSE(empty.finish());
+    EXPECT_EQ(QByteArray("the old output"), contents());
+    PdfPageWriter whole(pdfPath, job.paper(), QString());
+    whole.addPage(job.recording().pages.front());
+    ASSERT_TRUE(whole.finish());
+    EXPECT_EQ(pageTexts(), QStringList{"first page"});
 }
 
 TEST_F(PdfOutputTest, AbortedJobWritesNothing) {
