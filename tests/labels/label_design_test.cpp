@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "core/messages.h"
+#include "core/widget_probe.h"
 #include "design/surface_dialogs.h"
 #include "labels/label_art.h"
 #include "labels/label_records.h"
@@ -86,16 +87,7 @@ LabelSetup stock(double width, double height, const QString& description = {}) {
     return setup;
 }
 
-template <class W>
-W* child(QWidget& window, const char* name) {
-    W* found = window.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(nullptr, found) << name;
-    return found;
-}
-
-void click(QWidget& window, const char* name) {
-    QTest::mouseClick(child<QAbstractButton>(window, name), Qt::LeftButton);
-}
+using test::child;
 
 void drag(QWidget* surface, QRect rect) {
     QTest::mousePress(surface, Qt::LeftButton, {}, rect.topLeft());
@@ -160,11 +152,11 @@ TEST(LabelDesignScreen, ZoomStepsStopAt50And150PercentAndAreNoEdit) {
     EXPECT_EQ(QStringLiteral("100%"), caption->text());
     ASSERT_FALSE(saveShown(screen));
 
-    for (int i = 0; i < 5; ++i) click(screen, "ZoomSpinnerDown");
+    for (int i = 0; i < 5; ++i) test::clickButton(screen, "ZoomSpinnerDown");
     EXPECT_EQ(QStringLiteral("50%"), caption->text());
     EXPECT_EQ(QSize(126, 48), surface.size());
     EXPECT_NEAR(50, surface.objects().front()->width(), 1);
-    click(screen, "ZoomSpinnerDown");
+    test::clickButton(screen, "ZoomSpinnerDown");
     EXPECT_EQ(QStringLiteral("50%"), caption->text());
     EXPECT_EQ(QSize(126, 48), surface.size());
 
@@ -230,7 +222,7 @@ TEST(LabelDesignScreen, ToolsPlaceWhatIsDraggedThenTheSelectionToolReturns) {
     EXPECT_EQ(QStringLiteral("Line Tool"), hint);
     int y = 10;
     for (const auto& tool : tools) {
-        click(screen, tool.button);
+        test::clickButton(screen, tool.button);
         EXPECT_FALSE(surface.pointing()) << tool.button;
         drag(&surface, QRect(30, y, 80, 30));
         ASSERT_FALSE(surface.objects().empty());
@@ -267,7 +259,7 @@ TEST(LabelDesignScreen, BarcodeToolNeedsALabelAtLeast285InchesWide) {
         MessageScript messages;
         TLabelDesignScreen screen(stock(c.width, 1.0), false);
         open(screen);
-        click(screen, "DrawPostNetBarCodeButton");
+        test::clickButton(screen, "DrawPostNetBarCodeButton");
         drag(&screen.surface(), QRect(10, 10, 200, 20));
         EXPECT_EQ(c.allowed ? 1u : 0u, screen.surface().objects().size()) << c.width;
         EXPECT_TRUE(child<QToolButton>(screen, "Pointerbutton")->isChecked()) << c.width;
@@ -297,18 +289,18 @@ TEST(LabelDesignScreen, NarrowerStockTakesEveryBarcodeOffAndSaysHowMany) {
         open(screen);
         TGLabelPanel& surface = screen.surface();
         for (int i = 0; i < c.barcodes; ++i) {
-            click(screen, "DrawPostNetBarCodeButton");
+            test::clickButton(screen, "DrawPostNetBarCodeButton");
             drag(&surface, QRect(10, 10 + 40 * i, 250, 20));
         }
-        click(screen, "DrawRectanglebutton");
+        test::clickButton(screen, "DrawRectanglebutton");
         drag(&surface, QRect(300, 150, 60, 30));
         ASSERT_EQ(std::size_t(c.barcodes) + 1, surface.objects().size());
 
-        click(screen, "ChangeLayoutButton");  // cancelled
+        test::clickButton(screen, "ChangeLayoutButton");  // cancelled
         EXPECT_EQ(QSize(384, 192), surface.size());
         EXPECT_TRUE(messages.texts().isEmpty());
 
-        click(screen, "ChangeLayoutButton");
+        test::clickButton(screen, "ChangeLayoutButton");
         EXPECT_EQ(QSize(192, 96), surface.size()) << c.barcodes;
         ASSERT_EQ(1u, surface.objects().size()) << c.barcodes;
         EXPECT_EQ(QRect(172, 86, 59, 29), surface.objects().front()->bounds());  // pulled in
@@ -362,13 +354,13 @@ TEST(LabelDesignScreen, StockArtIsShownFaintBehindTheLabelWhenThereIsSome) {
     EXPECT_EQ(QColor(0xC0, 0xC0, 0xC0), drawn.pixelColor(60, 48));
     EXPECT_EQ(QColor(Qt::white), drawn.pixelColor(190, 48));
 
-    click(screen, "ShowArt");
+    test::clickButton(screen, "ShowArt");
     EXPECT_TRUE(surface.picture().isNull());
-    click(screen, "ShowArt");
+    test::clickButton(screen, "ShowArt");
     EXPECT_FALSE(surface.picture().isNull());
 
     // A stock typed in has no art.
-    click(screen, "ChangeLayoutButton");
+    test::clickButton(screen, "ChangeLayoutButton");
     EXPECT_FALSE(child<QToolButton>(screen, "ShowArt")->isEnabled());
     EXPECT_FALSE(child<QToolButton>(screen, "ShowArt")->isChecked());
     EXPECT_TRUE(surface.picture().isNull());
@@ -394,9 +386,9 @@ TEST(LabelDesignScreen, FieldNamesSwitchAndRecordMovesReachTheDataObjects) {
     surface.refreshData();
     EXPECT_EQ(QStringLiteral("Abbott"), name->caption());
 
-    click(screen, "ShowFieldNamesButton");
+    test::clickButton(screen, "ShowFieldNamesButton");
     EXPECT_EQ(QStringLiteral("[Last Name]"), name->caption());
-    click(screen, "ShowFieldNamesButton");
+    test::clickButton(screen, "ShowFieldNamesButton");
     EXPECT_EQ(QStringLiteral("Abbott"), name->caption());
 
     // Counters number as successive labels would; the first record restarts them.
@@ -409,7 +401,7 @@ TEST(LabelDesignScreen, FieldNamesSwitchAndRecordMovesReachTheDataObjects) {
                  {"RecordPrev", "Baker", 1003},
                  {"RecordFirst", "Abbott", 1000}};
     for (const auto& move : moves) {
-        click(screen, move.button);
+        test::clickButton(screen, move.button);
         EXPECT_EQ(QLatin1String(move.lastName), name->caption()) << move.button;
         EXPECT_EQ(move.counter, number->currentValue()) << move.button;
     }
@@ -426,7 +418,7 @@ TEST(LabelDesignScreen, DefaultFontComesFromTheSettingsAndIsKeptThere) {
     EXPECT_EQ(QStringLiteral("Default Font: Times New Roman, 12 pt , bold"), button->text());
     EXPECT_EQ(QStringLiteral("Times New Roman"), surface.surfaceFont().name);
 
-    click(screen, "DrawLabelButton");
+    test::clickButton(screen, "DrawLabelButton");
     {
         ScriptedDialogs cancel;
         drag(&surface, QRect(10, 10, 60, 20));
@@ -437,7 +429,7 @@ TEST(LabelDesignScreen, DefaultFontComesFromTheSettingsAndIsKeptThere) {
 
     {
         ScriptedDialogs cancel;
-        click(screen, "DefaultFontbutton");
+        test::clickButton(screen, "DefaultFontbutton");
     }
     EXPECT_EQ(12, surface.surfaceFont().pointSize());
     {
@@ -448,7 +440,7 @@ TEST(LabelDesignScreen, DefaultFontComesFromTheSettingsAndIsKeptThere) {
             fonts.setCurrentFont(font);
             return true;
         });
-        click(screen, "DefaultFontbutton");
+        test::clickButton(screen, "DefaultFontbutton");
     }
     const QString family = QFont(QStringLiteral("DejaVu Serif")).family();
     EXPECT_EQ(QStringLiteral("Default Font: ") + family + QStringLiteral(", 14 pt , italic"),
@@ -468,9 +460,9 @@ TEST(LabelDesignScreen, SaveStoresTheDescriptionAndCancelLeavesEverythingAlone) 
         TLabelDesignScreen screen(given, false, settingsFile);
         screen.surface().addObject(std::make_unique<TGPLabel>(), QRect(10, 10, 60, 20));
         open(screen);
-        click(screen, "DrawRectanglebutton");
+        test::clickButton(screen, "DrawRectanglebutton");
         drag(&screen.surface(), QRect(100, 20, 40, 40));
-        click(screen, "CancelButton");
+        test::clickButton(screen, "CancelButton");
         EXPECT_EQ(QDialog::Rejected, screen.result());
         EXPECT_FALSE(screen.isVisible());
         EXPECT_EQ(given, screen.setup());
@@ -490,7 +482,7 @@ TEST(LabelDesignScreen, SaveStoresTheDescriptionAndCancelLeavesEverythingAlone) 
     QTest::keyClicks(description, QString(70, QLatin1Char('x')));
     EXPECT_EQ(60, description->text().size());
     EXPECT_TRUE(saveShown(screen));
-    click(screen, "SaveButton");
+    test::clickButton(screen, "SaveButton");
     EXPECT_EQ(QDialog::Accepted, screen.result());
     EXPECT_EQ(QString(50, QLatin1Char('x')), screen.setup().description);
     EXPECT_EQ(1u, screen.surface().objects().size());

@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "core/messages.h"
+#include "core/widget_probe.h"
 #include "design/label_panel.h"
 #include "design/preview_form.h"
 #include "design/print_status.h"
@@ -63,12 +64,6 @@ private:
     SurfaceDialogs::Runner saved_;
 };
 
-void press(QWidget& window, const char* name) {
-    auto* b = window.findChild<QAbstractButton*>(QLatin1String(name));
-    ASSERT_NE(nullptr, b) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // The status window run modally; `watch` sees it whenever events run, and
 // its button is pressed once the run has ended and waits for Ok.
 bool runStatus(QDialog& dialog, const std::function<void(TPrintStatus&)>& watch = {}) {
@@ -86,7 +81,7 @@ bool runStatus(QDialog& dialog, const std::function<void(TPrintStatus&)>& watch 
 }
 
 bool acceptPositions(QDialog& dialog) {
-    press(dialog, "OkButton");
+    test::clickButton(dialog, "OkButton");
     return dialog.result() == QDialog::Accepted;
 }
 
@@ -150,7 +145,7 @@ TEST_F(LabelPrintWindowTest, PreviewShowsTheFilteredRecordsFromTheFirstChosenPos
     ScriptedRunner runner;
     // No printer: Print is refused before any dialog, Preview goes on.
     screen().printPanel().setPrinterSource([] { return SystemPrinters{}; });
-    press(screen(), "PrintNow");
+    test::clickButton(screen(), "PrintNow");
     EXPECT_EQ(
         QStringList{
             "There are no installed printers.\nUnable to perform printer related operations"},
@@ -176,7 +171,7 @@ TEST_F(LabelPrintWindowTest, PreviewShowsTheFilteredRecordsFromTheFirstChosenPos
             return false;
         },
     };
-    press(screen(), "Previewbutton");
+    test::clickButton(screen(), "Previewbutton");
     EXPECT_EQ((QStringList{"vm::TSelectSpecificLabels", "vm::TPrintStatus", "vm::TPreviewForm"}),
               runner.opened);
     EXPECT_EQ(QStringLiteral("Preview Labels"), caption);
@@ -193,7 +188,7 @@ TEST_F(LabelPrintWindowTest, PreviewShowsTheFilteredRecordsFromTheFirstChosenPos
         firstSelected = dynamic_cast<TSelectSpecificLabels&>(dialog).mask().selected(0);
         return false;
     }};
-    press(screen(), "Previewbutton");
+    test::clickButton(screen(), "Previewbutton");
     EXPECT_FALSE(firstSelected);
     EXPECT_EQ(QStringList{"vm::TSelectSpecificLabels"}, runner.opened);
 }
@@ -225,7 +220,7 @@ TEST_F(LabelPrintWindowTest, StopEndsThePreviewWhereItIs) {
             return false;
         },
     };
-    press(screen(), "Previewbutton");
+    test::clickButton(screen(), "Previewbutton");
     EXPECT_TRUE(runner.steps.empty());
     EXPECT_TRUE(ending.endsWith(QStringLiteral("\nPreview Stopped at page 2!")))
         << ending.toStdString();
@@ -258,7 +253,7 @@ TEST_F(LabelPrintWindowTest, PrintSendsTheLabelsToTheChosenPrinter) {
                         return runStatus(
                             dialog, [&](TPrintStatus& status) { ending = status.statusText(); });
                     }};
-    press(screen(), "PrintNow");
+    test::clickButton(screen(), "PrintNow");
     EXPECT_EQ(QStringList{"Hall"}, openedPrinters);  // the default printer
     EXPECT_EQ((QStringList{"vm::TSelectSpecificLabels", "vm::TPrintStatus"}), runner.opened);
     EXPECT_TRUE(ending.endsWith(QStringLiteral("\nLabel Print Completed!")))
@@ -293,7 +288,7 @@ TEST_F(LabelPrintWindowTest, APaperThePrinterDoesNotHaveIsConfirmedFirst) {
         return printer;
     });
     runner.steps = {acceptPositions};
-    press(screen(), "PrintNow");
+    test::clickButton(screen(), "PrintNow");
     EXPECT_EQ(
         QStringList{"Unable to confirm that the paper size was set to\n\n8.00\" by 11.00\"\n\n"
                     "(you may have the wrong printer selected)\n\n"
@@ -313,10 +308,10 @@ TEST_F(LabelPrintWindowTest, WhatToPrintPresortAndAMissingLayout) {
     EXPECT_FALSE(filter->isEnabled());
     EXPECT_TRUE(all->isChecked());
     presort->setChecked(true);
-    press(screen(), "rbOnlyThis");
+    test::clickButton(screen(), "rbOnlyThis");
     EXPECT_FALSE(presort->isChecked());
     EXPECT_FALSE(presort->isEnabled());
-    press(screen(), "rbQAll");
+    test::clickButton(screen(), "rbQAll");
     EXPECT_TRUE(presort->isEnabled());
     EXPECT_EQ(LabelRecordChoice::All, screen().printPanel().request().choice);
 
@@ -333,7 +328,7 @@ TEST_F(LabelPrintWindowTest, WhatToPrintPresortAndAMissingLayout) {
     };
     const auto runSort = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     runner.steps = {acceptPositions, runSort, [](QDialog& d) { return runStatus(d); }, keepPreview};
-    press(screen(), "Previewbutton");
+    test::clickButton(screen(), "Previewbutton");
     ASSERT_EQ(2, messages.texts().size());
     EXPECT_EQ(QStringLiteral("Labels will print/preview in the following order:\n"
                              "  1. 5-Digit presort\n  2. 3-Digit presort\n  3. ADC presort"),
@@ -347,7 +342,7 @@ TEST_F(LabelPrintWindowTest, WhatToPrintPresortAndAMissingLayout) {
     // The presort stands for the next run; another choice of records drops it.
     runner.opened.clear();
     runner.steps = {acceptPositions, [](QDialog& d) { return runStatus(d); }, keepPreview};
-    press(screen(), "Previewbutton");
+    test::clickButton(screen(), "Previewbutton");
     EXPECT_EQ((QStringList{"vm::TSelectSpecificLabels", "vm::TPrintStatus", "vm::TPreviewForm"}),
               runner.opened);
     messages.clear();
@@ -356,7 +351,7 @@ TEST_F(LabelPrintWindowTest, WhatToPrintPresortAndAMissingLayout) {
 
     ASSERT_TRUE(QFile::remove(*store_->layoutPath(screen().current())));
     runner.steps = {acceptPositions};
-    press(screen(), "Previewbutton");
+    test::clickButton(screen(), "Previewbutton");
     EXPECT_EQ(QStringList{"Label definition file has been removed from the sysdata directory"},
               messages.texts());
     EXPECT_EQ(QStringList{"vm::TSelectSpecificLabels"}, runner.opened);

@@ -16,6 +16,7 @@
 #include "core/data_root.h"
 #include "core/messages.h"
 #include "core/system_tables.h"
+#include "core/widget_probe.h"
 #include "design/surface_dialogs.h"
 #include "labels/label_design_screen.h"
 #include "labels/label_setup_screen.h"
@@ -24,12 +25,6 @@
 using namespace vm;
 
 namespace {
-
-void click(QWidget& window, const char* name) {
-    auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
-    ASSERT_NE(nullptr, button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 QStringList classesOn(TLabelDesignScreen& screen) {
     QStringList names;
@@ -57,20 +52,20 @@ TEST(LabelsEntry, NewSaveModifyAndDeleteThroughTheWindows) {
     };
     QStringList seenOnModify;
     steps.push_back([&](QDialog& list) {  // Print Labels: New, Modify, Ok
-        click(list, "NewButton");
-        click(list, "ModifyButton");
+        test::clickButton(list, "NewButton");
+        test::clickButton(list, "ModifyButton");
         return true;
     });
     steps.push_back([&](QDialog& dialog) {  // the new label: a text object, then Save
         auto& screen = dynamic_cast<TLabelDesignScreen&>(dialog);
         screen.show();
         QCoreApplication::processEvents();
-        click(screen, "DrawLabelButton");
+        test::clickButton(screen, "DrawLabelButton");
         QWidget* surface = &screen.surface();
         QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(20, 70));
         QTest::mouseMove(surface, QPoint(120, 85));
         QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(120, 85));
-        click(screen, "SaveButton");
+        test::clickButton(screen, "SaveButton");
         return screen.result() == QDialog::Accepted;
     });
     // Opened while the design window's step runs: Cancel keeps "<text>".
@@ -94,7 +89,7 @@ TEST(LabelsEntry, NewSaveModifyAndDeleteThroughTheWindows) {
     steps.push_back([&](QDialog& list) {
         auto* grid = list.findChild<QTableWidget*>(QStringLiteral("SetupGrid"));
         for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text();
-        click(list, "DeleteButton");
+        test::clickButton(list, "DeleteButton");
         return true;
     });
     showLabelSetups(root, nullptr, false, nullptr);
