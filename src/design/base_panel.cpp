@@ -103,7 +103,8 @@ TGGraphicControl* TGBasePanel::addObject(std::unique_ptr<TGGraphicControl> objec
                                          const QRect& rect) {
     object->setHost(this);
     if (!object->objectMenu()) object->buildObjectMenu();
-    object->setName(firstFreeComponentName([this](const QString& name) { return nameInUse(name); }));
+    object->setName(
+        firstFreeComponentName([this](const QString& name) { return nameInUse(name); }));
     object->setScale(zoom_);
     object->setBounds(design::addedBounds(rect));
     objects_.push_back(std::move(object));
@@ -164,9 +165,15 @@ void TGBasePanel::paintEvent(QPaintEvent*) {
     QPainterPath outline;
     const QRectF box(0, 0, width() - 1, height() - 1);
     switch (shape_) {
-        case TLabelShapeType::lsRectangle: outline.addRect(box); break;
-        case TLabelShapeType::lsRoundRect: outline.addRoundedRect(box, 12, 12); break;
-        case TLabelShapeType::lsEllipse: outline.addEllipse(box); break;
+        case TLabelShapeType::lsRectangle:
+            outline.addRect(box);
+            break;
+        case TLabelShapeType::lsRoundRect:
+            outline.addRoundedRect(box, 12, 12);
+            break;
+        case TLabelShapeType::lsEllipse:
+            outline.addEllipse(box);
+            break;
     }
     if (!picture_.isNull()) {
         painter.save();

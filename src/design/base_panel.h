@@ -172,7 +172,7 @@ private:
         QPoint start;
         QRect frame;  // the selection frame when it began
         design::ResizeZone zone = design::ResizeZone::Move;
-        QRect to;     // where the frame would go now
+        QRect to;  // where the frame would go now
     };
     design::Grid grid() const;
     // Moves and sizes the selected objects as the frame went from one

@@ -27,7 +27,8 @@ void TGBasePanel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && pointing_) {
         // An object's menu when it is the one selected object (or becomes
         // it), the surface's otherwise.
-        if (under && !under->unselectable() && !(selection_.count() > 1 && selection_.contains(under))) {
+        if (under && !under->unselectable() &&
+            !(selection_.count() > 1 && selection_.contains(under))) {
             selection_.click(under, false);
             update();
             return popUpMenu(under, at);
@@ -53,7 +54,8 @@ void TGBasePanel::mousePressEvent(QMouseEvent* event) {
     }
     if (pointing_ && under && !under->unselectable()) {
         selection_.click(under, shift);
-        if (left) drag_ = Drag{at, selection_.frame(), design::ResizeZone::Move, selection_.frame()};
+        if (left)
+            drag_ = Drag{at, selection_.frame(), design::ResizeZone::Move, selection_.frame()};
         update();
         return;
     }
@@ -97,7 +99,8 @@ void TGBasePanel::mouseDoubleClickEvent(QMouseEvent* event) {
 void TGBasePanel::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (drag_) {
-        drag_->to = design::draggedFrame(drag_->frame, drag_->zone, at - drag_->start, grid(), size());
+        drag_->to =
+            design::draggedFrame(drag_->frame, drag_->zone, at - drag_->start, grid(), size());
         if (drag_->zone == design::ResizeZone::Move) setCursor(Qt::ClosedHandCursor);
         update();
     } else if (band_) {
@@ -111,15 +114,16 @@ void TGBasePanel::mouseMoveEvent(QMouseEvent* event) {
 void TGBasePanel::showPointerFor(QPoint at) {
     const QRect frame = selection_.frame();
     if (selection_.empty() || !frame.contains(at)) return setCursor(Qt::ArrowCursor);
-    setCursor(design::cursorForZone(design::resizeZoneAt(
-        at - frame.topLeft(), frame.size(), static_cast<int>(selection_.count()))));
+    setCursor(design::cursorForZone(design::resizeZoneAt(at - frame.topLeft(), frame.size(),
+                                                         static_cast<int>(selection_.count()))));
 }
 
 void TGBasePanel::mouseReleaseEvent(QMouseEvent* event) {
     if (drag_) {
         const Drag drag = *drag_;
         drag_.reset();
-        if (pressed_.elapsed() >= kClickMs && drag.to != drag.frame) applyFrame(drag.frame, drag.to);
+        if (pressed_.elapsed() >= kClickMs && drag.to != drag.frame)
+            applyFrame(drag.frame, drag.to);
         showPointerFor(event->position().toPoint());
         update();
         return;
@@ -143,11 +147,20 @@ void TGBasePanel::dropObject(const QRect& rect) {
 void TGBasePanel::keyPressEvent(QKeyEvent* event) {
     std::optional<design::ArrowKey> arrow;
     switch (event->key()) {
-        case Qt::Key_Left: arrow = design::ArrowKey::Left; break;
-        case Qt::Key_Up: arrow = design::ArrowKey::Up; break;
-        case Qt::Key_Right: arrow = design::ArrowKey::Right; break;
-        case Qt::Key_Down: arrow = design::ArrowKey::Down; break;
-        case Qt::Key_Delete: return deleteSelection();
+        case Qt::Key_Left:
+            arrow = design::ArrowKey::Left;
+            break;
+        case Qt::Key_Up:
+            arrow = design::ArrowKey::Up;
+            break;
+        case Qt::Key_Right:
+            arrow = design::ArrowKey::Right;
+            break;
+        case Qt::Key_Down:
+            arrow = design::ArrowKey::Down;
+            break;
+        case Qt::Key_Delete:
+            return deleteSelection();
         case Qt::Key_C:
             if (event->modifiers() & Qt::ControlModifier) copySelection();
             return;
@@ -157,12 +170,14 @@ void TGBasePanel::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_V:
             if (event->modifiers() & Qt::ControlModifier) paste();
             return;
-        default: return QWidget::keyPressEvent(event);
+        default:
+            return QWidget::keyPressEvent(event);
     }
     if (selection_.empty()) return;
     if (!keyed_) {
         QRect all = selection_.at(0)->bounds();
-        for (const TGGraphicControl* object : selection_.objects()) all = all.united(object->bounds());
+        for (const TGGraphicControl* object : selection_.objects())
+            all = all.united(object->bounds());
         keyed_ = all;
     }
     const bool sizing = (event->modifiers() & Qt::ShiftModifier) && selection_.count() == 1;

@@ -11,8 +11,7 @@
 
 namespace vm {
 
-LabelSample::LabelSample(QWidget* parent)
-    : QWidget(parent), label_(std::make_unique<TGPLabel>()) {
+LabelSample::LabelSample(QWidget* parent) : QWidget(parent), label_(std::make_unique<TGPLabel>()) {
     setObjectName(QStringLiteral("Sample"));
     label_->setCaption(QStringLiteral("Sample"));
     setMinimumSize(sizeHint());
@@ -51,15 +50,15 @@ QStringList depths() {
 TGFont3DEffects::TGFont3DEffects(const Text3DEffects& e, QWidget* parent)
     : PropertyDialog(QStringLiteral("TGFont3DEffects"), QStringLiteral("Text 3D Effects"), 40008,
                      parent) {
-    shadowDirection_ = choices("ShadowDirection",
-                               {"None", "Right", "Left", "Lower Right", "Lower Left", "Down"},
-                               e.directionShadow, this);
+    shadowDirection_ =
+        choices("ShadowDirection", {"None", "Right", "Left", "Lower Right", "Lower Left", "Down"},
+                e.directionShadow, this);
     shadowDepth_ = choices("ShadowDepth", depths(), e.depthShadow, this);
     shadowColor_ = new ColorList(QStringLiteral("ShadowColor"), this);
     shadowColor_->setColor(e.colorShadow);
-    highlightDirection_ = choices("HighlightDirection",
-                                  {"None", "Right", "Left", "Upper Right", "Upper Left", "Up"},
-                                  e.directionHighlight, this);
+    highlightDirection_ =
+        choices("HighlightDirection", {"None", "Right", "Left", "Upper Right", "Upper Left", "Up"},
+                e.directionHighlight, this);
     highlightDepth_ = choices("HighlightDepth", depths(), e.depthHighlight, this);
     highlightColor_ = new ColorList(QStringLiteral("HighlightColor"), this);
     highlightColor_->setColor(e.colorHighlight);

@@ -120,8 +120,7 @@ void TGImageBrowser::openDirectory(const QString& path) {
     QSignalBlocker quiet(files_);
     files_->clear();
     files_->addItems(dir_.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.wmf")},
-                                    QDir::Files | QDir::Readable,
-                                    QDir::Name | QDir::IgnoreCase));
+                                    QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase));
     chosenFile_.clear();
     preview_->setPicture(Picture());
 }

@@ -51,7 +51,8 @@ std::unique_ptr<TGLabelShapes> shapeOf(TShapeType type) {
 void TGLabelPanel::placeObject(const QRect& dragged) {
     const QRect rect = design::placementRect(dragged);
     switch (state_) {
-        case TLPanelState::psPointing: return;
+        case TLPanelState::psPointing:
+            return;
         case TLPanelState::psLabel: {
             auto label = std::make_unique<TGPLabel>();
             label->setCaption(QStringLiteral("<text>"));
@@ -104,13 +105,18 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
         case TLPanelState::psAddressLabel: {
             auto address = std::make_unique<TGDMultiLineAddressLabel>();
             address->setFont(surfaceFont());
-            auto* added = static_cast<TGDMultiLineAddressLabel*>(addObject(std::move(address), rect));
+            auto* added =
+                static_cast<TGDMultiLineAddressLabel*>(addObject(std::move(address), rect));
             refreshData();
             added->fitToLines();
             return;
         }
-        case TLPanelState::psRectangle: addObject(shapeOf(TShapeType::stRectangle), rect); return;
-        case TLPanelState::psEllipse: addObject(shapeOf(TShapeType::stEllipse), rect); return;
+        case TLPanelState::psRectangle:
+            addObject(shapeOf(TShapeType::stRectangle), rect);
+            return;
+        case TLPanelState::psEllipse:
+            addObject(shapeOf(TShapeType::stEllipse), rect);
+            return;
         case TLPanelState::psRoundRectangle:
             addObject(shapeOf(TShapeType::stRoundRect), rect);
             return;
@@ -120,7 +126,9 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
             addObject(std::move(line), rect);
             return;
         }
-        case TLPanelState::psImage: addObject(std::make_unique<TGImage>(), rect); return;
+        case TLPanelState::psImage:
+            addObject(std::make_unique<TGImage>(), rect);
+            return;
         case TLPanelState::psPostNetBarCode: {
             auto barcode = std::make_unique<TGPostNetBarCode>();
             barcode->setZipCodeField(QStringLiteral("ZIP"));

@@ -74,8 +74,7 @@ TPreviewForm::TPreviewForm(const RecordedJob& job, QString settingsFile, QWidget
     : QDialog(parent),
       job_(job),
       settingsFile_(std::move(settingsFile)),
-      state_(static_cast<int>(job.pages.size()), job.pageWidth(), job.pageHeight(),
-             logicalDpiX()) {
+      state_(static_cast<int>(job.pages.size()), job.pageWidth(), job.pageHeight(), logicalDpiX()) {
     setObjectName(QStringLiteral("TPreviewForm"));
     setWindowTitle(QStringLiteral("Label Preview"));
     setFont(QFont(QStringLiteral("Arial"), 8));

@@ -53,8 +53,8 @@ void TPrintStatus::run() {
         ending = preview ? texts_.previewCanceled : texts_.canceled;
     } else if (stop_) {
         outcome_ = Outcome::Stopped;
-        ending = QString(texts_.stopped).replace(QStringLiteral("%p"),
-                                                 QString::number(job_.pageNumber()));
+        ending = QString(texts_.stopped)
+                     .replace(QStringLiteral("%p"), QString::number(job_.pageNumber()));
     } else {
         outcome_ = Outcome::Completed;
         if (preview) return accept();  // on to the preview

@@ -99,20 +99,26 @@ std::optional<QString> TFieldSelectionBox::chosen() const {
 }
 
 TAddressLayout::TAddressLayout(const AddressLayoutSettings& s, QWidget* parent)
-    : PropertyDialog(QStringLiteral("TAddressLayout"), QStringLiteral("Address Label Layout"), 40009,
-                     parent) {
-    const std::pair<const char*, bool> parts[] = {
-        {"&Name", s.useName},       {"&Title", s.useTitle},         {"&Organization", s.useCompany},
-        {"Address &1", s.useStreet}, {"Address &2", s.useStreet2},   {"City + &State", s.useCityState},
-        {"&Zip/Postal code", s.useZip}, {"&Phone #1", s.usePhone},   {"&Country", s.useCountry},
-        {"&Uppercase", s.upperCase}};
+    : PropertyDialog(QStringLiteral("TAddressLayout"), QStringLiteral("Address Label Layout"),
+                     40009, parent) {
+    const std::pair<const char*, bool> parts[] = {{"&Name", s.useName},
+                                                  {"&Title", s.useTitle},
+                                                  {"&Organization", s.useCompany},
+                                                  {"Address &1", s.useStreet},
+                                                  {"Address &2", s.useStreet2},
+                                                  {"City + &State", s.useCityState},
+                                                  {"&Zip/Postal code", s.useZip},
+                                                  {"&Phone #1", s.usePhone},
+                                                  {"&Country", s.useCountry},
+                                                  {"&Uppercase", s.upperCase}};
     for (const auto& [caption, on] : parts) {
         auto* box = new QCheckBox(QLatin1String(caption), this);
         box->setChecked(on);
         boxes_.push_back(box);
         body()->addWidget(box);
     }
-    for (const char* caption : {"&After state", "&Before city", "A&fter country", "B&efore country"}) {
+    for (const char* caption :
+         {"&After state", "&Before city", "A&fter country", "B&efore country"}) {
         auto* place = new QRadioButton(QLatin1String(caption), this);
         zipPlaces_.push_back(place);
         body()->addWidget(place);

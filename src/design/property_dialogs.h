@@ -33,7 +33,8 @@ class TMultiLineTextEditor : public PropertyDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxCharacters = 254;
-    TMultiLineTextEditor(const LayoutFont& font, const QStringList& lines, QWidget* parent = nullptr);
+    TMultiLineTextEditor(const LayoutFont& font, const QStringList& lines,
+                         QWidget* parent = nullptr);
     QStringList lines() const;
 
 private:
@@ -59,7 +60,8 @@ private:
 class TFieldSelectionBox : public PropertyDialog {
     Q_OBJECT
 public:
-    TFieldSelectionBox(const QStringList& labels, const QString& current, QWidget* parent = nullptr);
+    TFieldSelectionBox(const QStringList& labels, const QString& current,
+                       QWidget* parent = nullptr);
     std::optional<QString> chosen() const;
 
 private:

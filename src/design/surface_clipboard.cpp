@@ -19,8 +19,9 @@ FilerOutcome SurfaceClipboard::copy(const TGLabelObjectFiler::ObjectRefs& object
         layout::LayoutStreamWriter writer(bytes);
         filer_.writeList(writer, objects);
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("The objects cannot be copied: %1")
-                           .arg(QString::fromUtf8(e.what()))};
+        return {
+            false,
+            QStringLiteral("The objects cannot be copied: %1").arg(QString::fromUtf8(e.what()))};
     }
     auto* data = new QMimeData;
     data->setData(QLatin1String(kMimeType), QByteArray(bytes.data(), qsizetype(bytes.size())));
@@ -40,7 +41,8 @@ FilerOutcome SurfaceClipboard::paste(const TGLabelObjectFiler::NameInUse& nameIn
     if (!canPaste() || nowMs - lastPaste_ < kPasteRepeatMs) return {};
     const QByteArray bytes = clipboard_->mimeData()->data(QLatin1String(kMimeType));
     try {
-        layout::LayoutStreamReader reader(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        layout::LayoutStreamReader reader(
+            std::string_view(bytes.constData(), std::size_t(bytes.size())));
         pasted = filer_.readList(reader, nameInUse);
     } catch (const std::exception& e) {
         pasted.clear();

@@ -59,7 +59,8 @@ std::optional<Text3DEffects> SurfaceDialogs::edit3DEffects(const Text3DEffects& 
 }
 
 std::optional<SymbolChoice> SurfaceDialogs::chooseSymbol(const SymbolChoice& choice) {
-    TGetSymbol dialog(choice, [this](const LayoutFont& f) { return chooseFont(f); }, parent_);
+    TGetSymbol dialog(
+        choice, [this](const LayoutFont& f) { return chooseFont(f); }, parent_);
     return answer(dialog, [](TGetSymbol& d) { return d.choice(); });
 }
 

@@ -7,10 +7,10 @@ namespace vm::design {
 
 namespace {
 
-constexpr int kCorner = 8;       // depth of the corner and side zones
-constexpr int kSideHalf = 6;     // half the width of a side zone
-constexpr int kMinDragged = 5;   // a dragged frame's least width and height
-constexpr int kMinKeyed = 10;    // an object's least size by the arrow keys
+constexpr int kCorner = 8;      // depth of the corner and side zones
+constexpr int kSideHalf = 6;    // half the width of a side zone
+constexpr int kMinDragged = 5;  // a dragged frame's least width and height
+constexpr int kMinKeyed = 10;   // an object's least size by the arrow keys
 
 // Rounds down to the grid, negative values too.
 int snapDown(int value, int step) {
@@ -57,10 +57,10 @@ QRect draggedFrame(const QRect& frame, ResizeZone zone, QPoint by, Grid grid, QS
         top = std::clamp(top, limits.top(), limits.top() + limits.height() - frame.height());
         return QRect(left, top, frame.width(), frame.height());
     }
-    const bool movesLeft = zone == ResizeZone::TopLeft || zone == ResizeZone::BottomLeft ||
-                           zone == ResizeZone::Left;
-    const bool movesTop = zone == ResizeZone::TopLeft || zone == ResizeZone::TopRight ||
-                          zone == ResizeZone::Top;
+    const bool movesLeft =
+        zone == ResizeZone::TopLeft || zone == ResizeZone::BottomLeft || zone == ResizeZone::Left;
+    const bool movesTop =
+        zone == ResizeZone::TopLeft || zone == ResizeZone::TopRight || zone == ResizeZone::Top;
     const bool movesRight = zone == ResizeZone::TopRight || zone == ResizeZone::BottomRight ||
                             zone == ResizeZone::Right;
     const bool movesBottom = zone == ResizeZone::BottomLeft || zone == ResizeZone::BottomRight ||
@@ -105,10 +105,14 @@ void align(std::vector<Placed>& objects, Alignment alignment) {
     if (objects.empty()) return;
     auto edge = [&](const QRect& r) {
         switch (alignment) {
-            case Alignment::Left: return r.left();
-            case Alignment::Right: return r.left() + r.width();
-            case Alignment::Tops: return r.top();
-            case Alignment::Bottoms: return r.top() + r.height();
+            case Alignment::Left:
+                return r.left();
+            case Alignment::Right:
+                return r.left() + r.width();
+            case Alignment::Tops:
+                return r.top();
+            case Alignment::Bottoms:
+                return r.top() + r.height();
         }
         return 0;
     };
@@ -121,10 +125,18 @@ void align(std::vector<Placed>& objects, Alignment alignment) {
         if (o.locked) continue;
         QRect& r = o.bounds;
         switch (alignment) {
-            case Alignment::Left: r.moveLeft(target); break;
-            case Alignment::Right: r.moveLeft(target - r.width()); break;
-            case Alignment::Tops: r.moveTop(target); break;
-            case Alignment::Bottoms: r.moveTop(target - r.height()); break;
+            case Alignment::Left:
+                r.moveLeft(target);
+                break;
+            case Alignment::Right:
+                r.moveLeft(target - r.width());
+                break;
+            case Alignment::Tops:
+                r.moveTop(target);
+                break;
+            case Alignment::Bottoms:
+                r.moveTop(target - r.height());
+                break;
         }
     }
 }
@@ -145,8 +157,12 @@ QRect arrowStep(const QRect& outline, ArrowKey key, bool sizing, QSize surface) 
     const int right = r.left() + r.width(), bottom = r.top() + r.height();
     if (sizing) {
         switch (key) {
-            case ArrowKey::Left: r.setWidth(std::max(kMinKeyed, r.width() - 1)); break;
-            case ArrowKey::Up: r.setHeight(std::max(kMinKeyed, r.height() - 1)); break;
+            case ArrowKey::Left:
+                r.setWidth(std::max(kMinKeyed, r.width() - 1));
+                break;
+            case ArrowKey::Up:
+                r.setHeight(std::max(kMinKeyed, r.height() - 1));
+                break;
             case ArrowKey::Right:
                 if (right < surface.width()) r.setWidth(r.width() + 1);
                 break;
@@ -192,14 +208,19 @@ QRect addedBounds(const QRect& rect) {
 Qt::CursorShape cursorForZone(ResizeZone zone) {
     switch (zone) {
         case ResizeZone::TopLeft:
-        case ResizeZone::BottomRight: return Qt::SizeFDiagCursor;
+        case ResizeZone::BottomRight:
+            return Qt::SizeFDiagCursor;
         case ResizeZone::TopRight:
-        case ResizeZone::BottomLeft: return Qt::SizeBDiagCursor;
+        case ResizeZone::BottomLeft:
+            return Qt::SizeBDiagCursor;
         case ResizeZone::Top:
-        case ResizeZone::Bottom: return Qt::SizeVerCursor;
+        case ResizeZone::Bottom:
+            return Qt::SizeVerCursor;
         case ResizeZone::Left:
-        case ResizeZone::Right: return Qt::SizeHorCursor;
-        case ResizeZone::Move: break;
+        case ResizeZone::Right:
+            return Qt::SizeHorCursor;
+        case ResizeZone::Move:
+            break;
     }
     return Qt::OpenHandCursor;
 }

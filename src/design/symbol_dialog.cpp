@@ -33,7 +33,7 @@ int TGetSymbol::columnsForPointSize(int points) {
     struct Band {
         int from, to, columns;
     };
-    constexpr Band kBands[] = {{6, 10, 14},  {11, 20, 10}, {21, 30, 8}, {31, 40, 6},
+    constexpr Band kBands[] = {{6, 10, 14}, {11, 20, 10}, {21, 30, 8}, {31, 40, 6},
                                {41, 50, 4}, {51, 60, 3},  {61, 72, 2}};
     for (const Band& b : kBands) {
         if (points >= b.from && points <= b.to) return b.columns;

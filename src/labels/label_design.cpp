@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/messages.h"
+#include "design/preview_records.h"
 #include "design/surface_geometry.h"
 #include "labels/label_art.h"
-#include "labels/label_records.h"
 #include "layout/graphic_control.h"
 #include "layout/layout_units.h"
 
@@ -45,7 +45,7 @@ private:
 };
 
 LabelDesign::LabelDesign(TGLabelPanel& surface, LabelSetup setup, bool newSetup,
-                         QString settingsFile, LabelRecords* records)
+                         QString settingsFile, PreviewRecords* records)
     : surface_(surface),
       setup_(std::move(setup)),
       newSetup_(newSetup),

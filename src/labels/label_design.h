@@ -16,7 +16,7 @@
 
 namespace vm {
 
-class LabelRecords;
+class PreviewRecords;
 
 // A POSTNET barcode needs a label at least this wide (inches).
 inline constexpr double kPostNetLabelWidth = 2.85;
@@ -28,7 +28,7 @@ public:
     // `settingsFile` holds the default font (none: the defaults, not
     // written); `records` may be null.
     LabelDesign(TGLabelPanel& surface, LabelSetup setup, bool newSetup, QString settingsFile = {},
-                LabelRecords* records = nullptr);
+                PreviewRecords* records = nullptr);
 
     TGLabelPanel& surface() { return surface_; }
     const LabelSetup& setup() const { return setup_; }
@@ -115,7 +115,7 @@ private:
     LabelSetup setup_;
     bool newSetup_;
     QString settingsFile_;
-    LabelRecords* records_;
+    PreviewRecords* records_;
     int busy_ = 0;
     bool saveShown_ = false;
     float zoom_ = 1.0f;

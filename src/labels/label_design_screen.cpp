@@ -65,7 +65,7 @@ QLabel* addLabel(QWidget* bar, const QString& text, const char* name = nullptr) 
 }  // namespace
 
 TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString settingsFile,
-                                       LabelRecords* records, QWidget* parent)
+                                       PreviewRecords* records, QWidget* parent)
     : QDialog(parent), settingsFile_(std::move(settingsFile)) {
     setObjectName(QStringLiteral("TLabelDesignScreen"));
     setWindowTitle(QStringLiteral("Label Design Screen"));

@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace vm {
 
-class LabelRecords;
+class PreviewRecords;
 
 // The label design window: one label of the setup's stock drawn at true
 // size (times the zoom) with its outline and stock picture, the tools for
@@ -45,7 +45,7 @@ public:
     // (none: defaults, nothing kept); `records` (may be null) must outlive
     // the window.
     TLabelDesignScreen(LabelSetup setup, bool newSetup, QString settingsFile = {},
-                       LabelRecords* records = nullptr, QWidget* parent = nullptr);
+                       PreviewRecords* records = nullptr, QWidget* parent = nullptr);
     ~TLabelDesignScreen() override;
 
     // Without one, Change Layout is disabled.

@@ -7,7 +7,8 @@ namespace vm {
 
 PaperSetup labelPaper(const LabelSetup& setup) {
     const QString code = setup.paperSize.trimmed().toUpper();
-    const auto orientation = setup.landscape() ? PageOrientation::Landscape : PageOrientation::Portrait;
+    const auto orientation =
+        setup.landscape() ? PageOrientation::Landscape : PageOrientation::Portrait;
     if (code == QStringLiteral("LTR") || code == QStringLiteral("LTRL")) {
         return PaperSetup::standard(PaperKind::Letter, orientation);
     }

@@ -3,9 +3,9 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -44,7 +44,7 @@ std::unique_ptr<QPrinter> systemPrinter(const QString& name) {
 
 }  // namespace
 
-LabelPrintPanel::LabelPrintPanel(const LabelTableContext& context, QString settingsFile,
+LabelPrintPanel::LabelPrintPanel(const PrintTableContext& context, QString settingsFile,
                                  CurrentSetup currentSetup, LayoutPath layoutPath, QWidget* parent)
     : QWidget(parent),
       context_(context),
@@ -118,11 +118,11 @@ void LabelPrintPanel::choiceChanged() {
     presort_->setEnabled(!onlyThis_->isChecked());
 }
 
-LabelRecordRequest LabelPrintPanel::request() const {
-    LabelRecordRequest r;
-    r.choice = all_->isChecked()        ? LabelRecordChoice::All
-               : onlyThis_->isChecked() ? LabelRecordChoice::OnlyThis
-                                        : LabelRecordChoice::Filter;
+RecordRequest LabelPrintPanel::request() const {
+    RecordRequest r;
+    r.choice = all_->isChecked()        ? RecordChoice::All
+               : onlyThis_->isChecked() ? RecordChoice::OnlyThis
+                                        : RecordChoice::Filter;
     r.startFromCurrent = startCurrent_->isChecked();
     return r;
 }
@@ -147,13 +147,14 @@ void LabelPrintPanel::run(bool printing) {
 
     xbase::Table& table = *context_.table;
     try {
-        LabelRecordScope scope(table);
+        PrintRecordScope scope(table);
         scope.select(request(), context_);
         if (presort_->isChecked()) {
             if (!presortReady(table)) return;
             input.presort = &*presort_plan_;
-            inform(QStringLiteral("Labels will print/preview in the following order:\n"
-                                  "  1. 5-Digit presort\n  2. 3-Digit presort\n  3. ADC presort"));
+            inform(
+                QStringLiteral("Labels will print/preview in the following order:\n"
+                               "  1. 5-Digit presort\n  2. 3-Digit presort\n  3. ADC presort"));
         }
         std::unique_ptr<QPrinter> printer;
         if (printing) {
@@ -206,9 +207,10 @@ namespace vm {
 bool LabelPrintPanel::presortReady(xbase::Table& table) {
     if (presort_plan_) return true;
     // PRESORT.PSL goes beside the settings, in the data root.
-    const QString psl = settingsFile_.isEmpty()
-                            ? QString()
-                            : QFileInfo(settingsFile_).dir().filePath(QStringLiteral("PRESORT.PSL"));
+    const QString psl =
+        settingsFile_.isEmpty()
+            ? QString()
+            : QFileInfo(settingsFile_).dir().filePath(QStringLiteral("PRESORT.PSL"));
     TSortBulkMail sorting(table, psl, window());
     centreDialog(&sorting, window());
     SurfaceDialogs::runner()(sorting);

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/printer_check.h"
-#include "labels/label_record_scope.h"
+#include "design/record_scope.h"
 #include "labels/label_sheet.h"
 #include "labels/presort.h"
 
@@ -29,7 +29,7 @@ public:
     using LayoutPath = std::function<std::optional<QString>(const LabelSetup&)>;
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString& name)>;
 
-    LabelPrintPanel(const LabelTableContext& context, QString settingsFile,
+    LabelPrintPanel(const PrintTableContext& context, QString settingsFile,
                     CurrentSetup currentSetup, LayoutPath layoutPath, QWidget* parent = nullptr);
     ~LabelPrintPanel() override;
 
@@ -37,7 +37,7 @@ public:
     void setPrinterSource(PrinterList::Source source);
     void setPrinterFactory(PrinterFactory factory) { openPrinter_ = std::move(factory); }
 
-    LabelRecordRequest request() const;
+    RecordRequest request() const;
     const PositionMask& mask() const { return mask_; }
     void print() { run(true); }
     void preview() { run(false); }
@@ -47,7 +47,7 @@ private:
     void choiceChanged();
     void fillPrinters();
 
-    LabelTableContext context_;
+    PrintTableContext context_;
     QString settingsFile_;
     CurrentSetup currentSetup_;
     LayoutPath layoutPath_;

@@ -7,7 +7,10 @@ namespace vm {
 
 LabelPrintRun::LabelPrintRun(std::vector<TGGraphicControl*> objects, const LabelSetup& setup,
                              PositionMask mask, int copies)
-    : objects_(std::move(objects)), sheet_(setup), mask_(std::move(mask)), copies_(std::max(1, copies)) {
+    : objects_(std::move(objects)),
+      sheet_(setup),
+      mask_(std::move(mask)),
+      copies_(std::max(1, copies)) {
     mask_.resize(sheet_.positions());
     for (TGGraphicControl* object : objects_) {
         hosts_.push_back(object->host());

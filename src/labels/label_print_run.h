@@ -29,8 +29,8 @@ public:
 };
 
 struct LabelRunResult {
-    int labels = 0;   // labels printed, copies included
-    int records = 0;  // records used
+    int labels = 0;    // labels printed, copies included
+    int records = 0;   // records used
     int headings = 0;  // separator labels
     bool stopped = false;
     QString error;  // set when nothing could be printed

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "design/address_record_source.h"
 #include "design/print_status.h"
-#include "labels/label_address_source.h"
 #include "labels/label_print_run.h"
 #include "labels/presort.h"
 #include "layout/object_filer.h"
@@ -33,7 +33,7 @@ public:
 
 private:
     xbase::Table& table_;
-    LabelAddressSource source_;
+    AddressRecordSource source_;
 };
 
 // The objects of the setup's layout file (no path: the file is not there);

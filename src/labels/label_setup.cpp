@@ -89,7 +89,8 @@ LabelSetup withUserDefinedStock(LabelSetup setup) {
 }
 
 std::optional<QString> userLayoutProblem(const LabelSetup& s) {
-    if (s.labelHeight < 0.3) return QStringLiteral("Label Height must be at least .3 inches (or 7mm)");
+    if (s.labelHeight < 0.3)
+        return QStringLiteral("Label Height must be at least .3 inches (or 7mm)");
     if (s.labelWidth < 0.5) return QStringLiteral("Label Width must be at least .5 inch (or 13mm)");
     if (s.across > 1 && s.horizontalPitch < s.labelWidth) {
         return QStringLiteral("Horizontal Pitch must be at least = Label Width");

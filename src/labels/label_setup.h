@@ -38,7 +38,9 @@ struct LabelSetup {
     // Where New starts.
     static LabelSetup forNew();
 
-    bool userDefined() const { return manufacturer.compare(QStringLiteral("USER"), Qt::CaseInsensitive) == 0; }
+    bool userDefined() const {
+        return manufacturer.compare(QStringLiteral("USER"), Qt::CaseInsensitive) == 0;
+    }
     // "Sheet Name": the template's description, "[User Defined]" without one.
     QString sheetName() const;
     // LTRL, A4L and USERL print across the long side.

@@ -1,5 +1,5 @@
-#include "labels/description_grid.h"
 #include "labels/label_setup_screen.h"
+#include "labels/description_grid.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -26,7 +26,7 @@ QPushButton* button(const char* caption, const char* name, QWidget* parent) {
 }  // namespace
 
 TLabelSetupScreen::TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& designer,
-                                     const LabelTableContext& records, const QString& settingsFile,
+                                     const PrintTableContext& records, const QString& settingsFile,
                                      QWidget* parent)
     : QDialog(parent), store_(store), designer_(designer) {
     setObjectName(QStringLiteral("TLabelSetupScreen"));
@@ -126,8 +126,9 @@ void TLabelSetupScreen::edit(std::optional<LabelSetupStore::Entry> entry) {
     if (!designer_.design(working, isNew, layout)) return;
     // A setup whose layout file went missing is saved under a new name.
     if (!isNew && !store_.layoutExists(working)) working.layoutFile.clear();
-    const StoreOutcome saved = store_.save(isNew ? std::nullopt : std::optional(entry->recNo), working,
-                                           [this](const QString& path) { return designer_.saveLayout(path); });
+    const StoreOutcome saved =
+        store_.save(isNew ? std::nullopt : std::optional(entry->recNo), working,
+                    [this](const QString& path) { return designer_.saveLayout(path); });
     if (!saved.ok) {
         showError(saved.message, kCaption);
         return reload();
@@ -135,7 +136,8 @@ void TLabelSetupScreen::edit(std::optional<LabelSetupStore::Entry> entry) {
     reload(isNew ? std::optional<std::uint32_t>() : std::optional(entry->recNo));
     if (isNew) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].setup.layoutFile == working.layoutFile) grid_->setCurrentCell(int(i), 0);
+            if (entries_[i].setup.layoutFile == working.layoutFile)
+                grid_->setCurrentCell(int(i), 0);
         }
     }
 }

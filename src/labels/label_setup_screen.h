@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "labels/label_record_scope.h"
+#include "design/record_scope.h"
 #include "labels/label_setup_store.h"
 
 class QLabel;
@@ -23,7 +23,8 @@ public:
     // Opens the design window for the setup: a new one starts with an
     // address block, an existing one with the layout at `layoutPath` when
     // that file exists. True on Save, with `setup` holding what was chosen.
-    virtual bool design(LabelSetup& setup, bool isNew, const std::optional<QString>& layoutPath) = 0;
+    virtual bool design(LabelSetup& setup, bool isNew,
+                        const std::optional<QString>& layoutPath) = 0;
     // Writes the layout last designed to `path`.
     virtual StoreOutcome saveLayout(const QString& path) = 0;
 };
@@ -35,7 +36,7 @@ class TLabelSetupScreen : public QDialog {
     Q_OBJECT
 public:
     TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& designer,
-                      const LabelTableContext& records = {}, const QString& settingsFile = {},
+                      const PrintTableContext& records = {}, const QString& settingsFile = {},
                       QWidget* parent = nullptr);
 
     LabelPrintPanel& printPanel() { return *printPanel_; }

@@ -75,10 +75,11 @@ void writeLabelSetup(xbase::Table& t, const LabelSetup& s) {
     setText(t, "DESCRIPT", storedDescription(s.description));
     setText(t, "PRINTER", s.printer);
     const std::pair<const char*, double> lengths[] = {
-        {"LBLHEIGHT", s.labelHeight},   {"LBLWIDTH", s.labelWidth},   {"TOPMARG", s.topMargin},
-        {"LEFTMARG", s.leftMargin},     {"HORIZPITCH", s.horizontalPitch},
-        {"VERTPITCH", s.verticalPitch}, {"SHEETWIDTH", s.sheetWidth}, {"SHEETDEPTH", s.sheetHeight},
-        {"MIDEXTRAX", s.midExtraX},     {"MIDEXTRAY", s.midExtraY}};
+        {"LBLHEIGHT", s.labelHeight},      {"LBLWIDTH", s.labelWidth},
+        {"TOPMARG", s.topMargin},          {"LEFTMARG", s.leftMargin},
+        {"HORIZPITCH", s.horizontalPitch}, {"VERTPITCH", s.verticalPitch},
+        {"SHEETWIDTH", s.sheetWidth},      {"SHEETDEPTH", s.sheetHeight},
+        {"MIDEXTRAX", s.midExtraX},        {"MIDEXTRAY", s.midExtraY}};
     for (const auto& [field, inches] : lengths) setNumber(t, field, roundedLength(inches));
     setNumber(t, "NBRACROSS", s.across);
     setNumber(t, "NBRDOWN", s.down);
@@ -127,7 +128,8 @@ bool LabelSetupStore::takeNewLayoutFile(LabelSetup& setup) const {
     return true;
 }
 
-StoreOutcome LabelSetupStore::writeRow(std::optional<std::uint32_t> recNo, const LabelSetup& setup) {
+StoreOutcome LabelSetupStore::writeRow(std::optional<std::uint32_t> recNo,
+                                       const LabelSetup& setup) {
     try {
         if (recNo) {
             table_.go(*recNo);
@@ -139,7 +141,8 @@ StoreOutcome LabelSetupStore::writeRow(std::optional<std::uint32_t> recNo, const
         table_.flush();
     } catch (const std::exception& e) {
         table_.revert();
-        return {false, QStringLiteral("The label setup cannot be stored: %1").arg(QString::fromUtf8(e.what()))};
+        return {false, QStringLiteral("The label setup cannot be stored: %1")
+                           .arg(QString::fromUtf8(e.what()))};
     }
     return {};
 }
@@ -162,7 +165,8 @@ StoreOutcome LabelSetupStore::remove(std::uint32_t recNo) {
         table_.commit();
         table_.flush();
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("The label setup cannot be deleted: %1").arg(QString::fromUtf8(e.what()))};
+        return {false, QStringLiteral("The label setup cannot be deleted: %1")
+                           .arg(QString::fromUtf8(e.what()))};
     }
     // The row is gone first: a file left by a failed removal is only unused.
     // A file another setup still names (rows copied by other means) stays.

@@ -45,7 +45,8 @@ private:
 // at first.
 class PositionMask {
 public:
-    explicit PositionMask(int positions = 0) : selected_(std::size_t(std::max(0, positions)), true) {}
+    explicit PositionMask(int positions = 0)
+        : selected_(std::size_t(std::max(0, positions)), true) {}
     int size() const { return int(selected_.size()); }
     bool selected(int position) const;
     void set(int position, bool on);

@@ -5,10 +5,10 @@
 #include "core/data_root.h"
 #include "core/dialog_placement.h"
 #include "core/system_tables.h"
+#include "design/address_record_source.h"
+#include "design/preview_records.h"
 #include "design/surface_dialogs.h"
-#include "labels/label_address_source.h"
 #include "labels/label_design_screen.h"
-#include "labels/label_records.h"
 #include "labels/label_setup_screen.h"
 #include "labels/stock_chooser.h"
 #include "layout/graphic_control.h"
@@ -18,32 +18,11 @@ namespace vm {
 
 namespace {
 
-// The address table's current record, moved by the design window.
-class TableLabelRecords : public LabelRecords {
-public:
-    explicit TableLabelRecords(xbase::Table& table) : table_(table), source_(table) {}
-    const RecordSource* record() const override { return table_.eof() ? nullptr : &source_; }
-    void first() override { table_.first(); }
-    void prior() override {
-        table_.prior();
-        if (table_.bof()) table_.first();
-    }
-    void next() override {
-        table_.next();
-        if (table_.eof()) table_.last();
-    }
-    void last() override { table_.last(); }
-
-private:
-    xbase::Table& table_;
-    LabelAddressSource source_;
-};
-
 // Modify and New design in the label design window; its surface is saved
 // once the setup is to be stored.
 class WindowDesigner : public LabelDesigner {
 public:
-    WindowDesigner(const DataRoot& root, LabelRecords* records, QWidget* parent)
+    WindowDesigner(const DataRoot& root, PreviewRecords* records, QWidget* parent)
         : root_(root), records_(records), parent_(parent) {}
 
     bool design(LabelSetup& setup, bool isNew, const std::optional<QString>& layoutPath) override {
@@ -75,7 +54,7 @@ public:
 
 private:
     const DataRoot& root_;
-    LabelRecords* records_;
+    PreviewRecords* records_;
     QWidget* parent_;
     std::unique_ptr<TLabelDesignScreen> screen_;
 };
@@ -85,15 +64,15 @@ private:
 void showLabelSetups(const DataRoot& root, xbase::Table* addressTable, bool mainFiltered,
                      QWidget* mainWindow) {
     // The main window's query and record, before the design window moves it.
-    const LabelTableContext context = LabelTableContext::of(addressTable, mainFiltered);
+    const PrintTableContext context = PrintTableContext::of(addressTable, mainFiltered);
     std::optional<xbase::Table> labels;
     if (!openSystemTable(root, SystemTable::Label, labels)) return;
     labels->setQuery("not DELETED()");
     labels->setOrder(1);
     labels->first();
-    std::unique_ptr<TableLabelRecords> records;
+    std::unique_ptr<TablePreviewRecords> records;
     if (addressTable && addressTable->recordCount() > 0) {
-        records = std::make_unique<TableLabelRecords>(*addressTable);
+        records = std::make_unique<TablePreviewRecords>(*addressTable);
     }
     LabelSetupStore store(*labels, root.sysdataDir());
     WindowDesigner designer(root, records.get(), mainWindow);

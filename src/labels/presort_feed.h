@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "labels/label_address_source.h"
+#include "design/address_record_source.h"
 #include "labels/label_print_run.h"
 #include "labels/presort.h"
 
@@ -34,7 +34,7 @@ private:
 
     xbase::Table& table_;
     const PresortPlan& plan_;
-    LabelAddressSource source_;  // with the calculated lines, as in plain runs
+    AddressRecordSource source_;  // with the calculated lines, as in plain runs
     std::size_t at_ = 0;
 };
 

@@ -66,11 +66,11 @@ void TSortBulkMail::run() {
     setProgress(QStringLiteral("Sorting Zip Codes..."));
     PresortPlan plan = planPresort(*zips);
     QSaveFile file(psl_);
-    if (!psl_.isEmpty() &&
-        (!file.open(QIODevice::WriteOnly) || file.write(presortFileText(plan.groups)) < 0 ||
-         !file.commit())) {
+    if (!psl_.isEmpty() && (!file.open(QIODevice::WriteOnly) ||
+                            file.write(presortFileText(plan.groups)) < 0 || !file.commit())) {
         running_ = false;
-        showError(QStringLiteral("%1 cannot be written: %2").arg(psl_, file.errorString()), windowTitle());
+        showError(QStringLiteral("%1 cannot be written: %2").arg(psl_, file.errorString()),
+                  windowTitle());
         return QDialog::reject();
     }
     plan_ = std::move(plan);

@@ -14,8 +14,10 @@
 namespace vm {
 
 TChooseLabelLayout::TChooseLabelLayout(QWidget* parent)
-    : PropertyDialog(QStringLiteral("TChooseLabelLayout"), QStringLiteral("Label Layout"), 0, parent) {
-    fromTemplate_ = new QRadioButton(QStringLiteral("&Select layout from a list of templates"), this);
+    : PropertyDialog(QStringLiteral("TChooseLabelLayout"), QStringLiteral("Label Layout"), 0,
+                     parent) {
+    fromTemplate_ =
+        new QRadioButton(QStringLiteral("&Select layout from a list of templates"), this);
     fromTemplate_->setObjectName(QStringLiteral("FromTemplate"));
     typedIn_ = new QRadioButton(
         QStringLiteral("&Enter the layout values manually (user defined layout)"), this);
@@ -31,12 +33,12 @@ TChooseLabelLayout::Choice TChooseLabelLayout::choice() const {
 
 namespace {
 
-constexpr const char* kLengthNames[] = {"LabelHeight", "LabelWidth", "HorizontalPitch",
-                                        "VerticalPitch", "TopMargin", "LeftMargin",
-                                        "PaperWidth",  "PaperHeight"};
-constexpr const char* kLengthCaptions[] = {"Label Height", "Label Width", "Horizontal Pitch",
-                                           "Vertical Pitch", "Top Margin", "Left Margin",
-                                           "Paper Width",  "Paper Height"};
+constexpr const char* kLengthNames[] = {"LabelHeight",   "LabelWidth", "HorizontalPitch",
+                                        "VerticalPitch", "TopMargin",  "LeftMargin",
+                                        "PaperWidth",    "PaperHeight"};
+constexpr const char* kLengthCaptions[] = {"Label Height",   "Label Width", "Horizontal Pitch",
+                                           "Vertical Pitch", "Top Margin",  "Left Margin",
+                                           "Paper Width",    "Paper Height"};
 
 }  // namespace
 

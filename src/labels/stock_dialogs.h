@@ -42,7 +42,16 @@ public:
     void accept() override;
 
 private:
-    enum Length { Height, Width, HorizontalPitch, VerticalPitch, Top, Left, PaperWidth, PaperHeight };
+    enum Length {
+        Height,
+        Width,
+        HorizontalPitch,
+        VerticalPitch,
+        Top,
+        Left,
+        PaperWidth,
+        PaperHeight
+    };
     static constexpr int kLengths = 8;
 
     void showLengths();

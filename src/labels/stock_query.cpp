@@ -34,9 +34,12 @@ QStringList StockSelection::makerEntries(const QStringList& makersInTable) {
 }
 
 const QStringList& StockSelection::productEntries() {
-    static const QStringList entries = {"Address/Shipping Labels", "Card Products",
-                                        "Diskette Labels",         "File Folder Labels",
-                                        "Index Products",          "Miscellaneous",
+    static const QStringList entries = {"Address/Shipping Labels",
+                                        "Card Products",
+                                        "Diskette Labels",
+                                        "File Folder Labels",
+                                        "Index Products",
+                                        "Miscellaneous",
                                         "All"};
     return entries;
 }
@@ -65,9 +68,12 @@ StockSelection StockSelection::forSetup(const LabelSetup& setup, const QStringLi
     }
     QString wanted;
     if (maker == QStringLiteral("AVERY")) {
-        if (printer == QStringLiteral("IJ")) wanted = QStringLiteral("Avery Inkjet");
-        else if (printer == QStringLiteral("DM")) wanted = QStringLiteral("Avery Dot Matrix");
-        else if (printer == QStringLiteral("LJ")) wanted = QStringLiteral("Avery Laserjet");
+        if (printer == QStringLiteral("IJ"))
+            wanted = QStringLiteral("Avery Inkjet");
+        else if (printer == QStringLiteral("DM"))
+            wanted = QStringLiteral("Avery Dot Matrix");
+        else if (printer == QStringLiteral("LJ"))
+            wanted = QStringLiteral("Avery Laserjet");
     } else if (maker == QStringLiteral("COSTAR")) {
         wanted = QStringLiteral("Costar LabelPrinter");
     } else if (maker == QStringLiteral("NEBS")) {

@@ -1,6 +1,6 @@
 // Data labels on the full names and the city-state-zip line print them
 // from the address record, and the field chooser offers them.
-#include "labels/label_address_source.h"
+#include "design/address_record_source.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 using namespace vm;
 
-TEST(LabelAddressSource, TheCalculatedLinesPrintFromTheRecord) {
+TEST(AddressRecordSource, TheCalculatedLinesPrintFromTheRecord) {
     QTemporaryDir dir;
     std::optional<xbase::Table> table = test::addressTable(dir, {"Cole"});
     ASSERT_TRUE(table);
@@ -24,7 +24,7 @@ TEST(LabelAddressSource, TheCalculatedLinesPrintFromTheRecord) {
         table->setString(field, value);
     }
     table->commit();
-    const QStringList offered = LabelAddressSource(*table).labels(RecordFieldKind::Character);
+    const QStringList offered = AddressRecordSource(*table).labels(RecordFieldKind::Character);
     for (const char* label :
          {"Last Name", "Full Name", "Full Name & Prefix", "City, State & Zip"}) {
         EXPECT_TRUE(offered.contains(QLatin1String(label))) << label;
@@ -54,8 +54,8 @@ TEST(LabelAddressSource, TheCalculatedLinesPrintFromTheRecord) {
         TGPDLabel fresh;
         fresh.setDataFieldDescript(field);
         fresh.setBounds(10, 10, 200, 20);
-        const PresortPlan plan =
-            planPresort({{test::recordOf(*table, QStringLiteral("Cole")), QStringLiteral("97301")}});
+        const PresortPlan plan = planPresort(
+            {{test::recordOf(*table, QStringLiteral("Cole")), QStringLiteral("97301")}});
         PrintJob presorted;
         LabelRunInput input{{&fresh}, LabelSetup::defaults(), PositionMask(30), 1};
         input.presort = &plan;
@@ -63,5 +63,5 @@ TEST(LabelAddressSource, TheCalculatedLinesPrintFromTheRecord) {
         EXPECT_EQ((std::vector<QString>{QStringLiteral("** ADC PORTLAND OR 970"), expected}),
                   presorted.recording().pages.at(0).texts());
     }
-    EXPECT_EQ(std::nullopt, LabelAddressSource(*table).text(QStringLiteral("Nope")));
+    EXPECT_EQ(std::nullopt, AddressRecordSource(*table).text(QStringLiteral("Nope")));
 }

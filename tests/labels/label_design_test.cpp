@@ -19,9 +19,9 @@
 
 #include "core/messages.h"
 #include "core/widget_probe.h"
+#include "design/preview_records.h"
 #include "design/surface_dialogs.h"
 #include "labels/label_art.h"
-#include "labels/label_records.h"
 #include "layout/address_label.h"
 #include "layout/graphic_control.h"
 #include "layout/layout_units.h"
@@ -33,7 +33,7 @@ using namespace vm;
 namespace {
 
 // Address records in memory, one per last name.
-class FakeRecords : public LabelRecords {
+class FakeRecords : public PreviewRecords {
 public:
     explicit FakeRecords(const QStringList& lastNames) {
         for (const QString& name : lastNames) {

@@ -26,7 +26,8 @@ TEST(LabelPdf, EveryLabelSitsAtItsPositionOnEverySheet) {
     request.mask = PositionMask::skipping(30, {0, 1, 2, 3, 4});
     request.copies = 2;
     request.pdfPath = dir.filePath(QStringLiteral("labels.pdf"));
-    test::MemoryFeed feed(30, QStringLiteral("Rec"), 2);  // 60 labels on 25 positions a sheet: three sheets
+    test::MemoryFeed feed(30, QStringLiteral("Rec"),
+                          2);  // 60 labels on 25 positions a sheet: three sheets
     const LabelRunResult result = printLabelsToPdf(request, feed);
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
     EXPECT_EQ(60, result.labels);
@@ -40,10 +41,11 @@ TEST(LabelPdf, EveryLabelSitsAtItsPositionOnEverySheet) {
     const LabelSheet sheet(setup);
     const QPointF inset = words[0].inches.topLeft() - sheet.origin(5);
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const int label = int(i);                 // 0..59
-        const int sheetIndex = label / 25;        // 25 selected positions a sheet
+        const int label = int(i);           // 0..59
+        const int sheetIndex = label / 25;  // 25 selected positions a sheet
         const int position = 5 + label % 25;
-        const QString expected = QStringLiteral("Rec%1").arg(label / 2 + 1, 2, 10, QLatin1Char('0'));
+        const QString expected =
+            QStringLiteral("Rec%1").arg(label / 2 + 1, 2, 10, QLatin1Char('0'));
         SCOPED_TRACE(expected.toStdString() + " at " + std::to_string(position));
         EXPECT_EQ(expected, words[i].text);
         EXPECT_EQ(sheetIndex + 1, words[i].page);

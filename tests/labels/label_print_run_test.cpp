@@ -60,7 +60,7 @@ TEST(LabelPrintRun, PositionsCopiesAndCountersAcrossSheets) {
     Layout layout;
     layout.counter.setRepeatEach(2);  // one number per record at two copies
     auto run = std::make_optional<LabelPrintRun>(layout.objects(), LabelSetup::defaults(),
-                      PositionMask::skipping(30, {0, 1, 2, 3, 4}), 2);
+                                                 PositionMask::skipping(30, {0, 1, 2, 3, 4}), 2);
     PrintJob job;
     Records feed(14);
     const LabelRunResult result = run->run(job, feed);
@@ -96,7 +96,8 @@ TEST(LabelPrintRun, AStopEndsAfterTheLabelAndNoPositionPrintsNothing) {
     EXPECT_EQ(40, stopped.labels);
     EXPECT_EQ(2u, job.recording().pages.size());
 
-    LabelPrintRun none(layout.objects(), LabelSetup::defaults(), PositionMask::skipping(3, {0, 1, 2}), 1);
+    LabelPrintRun none(layout.objects(), LabelSetup::defaults(),
+                       PositionMask::skipping(3, {0, 1, 2}), 1);
     PrintJob empty;
     Records few(3);
     // The mask is fitted to the sheet: positions beyond the three given are
@@ -130,8 +131,9 @@ TEST(LabelPrintRun, HeadingsUseAPositionOfTheirOwn) {
             ++step_;
         }
         QString heading() const override {
-            return step_ == 0 ? QStringLiteral("** ADC ALBANY NY 120")
-                   : step_ == 2 ? QStringLiteral("** Unknown") : QString();
+            return step_ == 0   ? QStringLiteral("** ADC ALBANY NY 120")
+                   : step_ == 2 ? QStringLiteral("** Unknown")
+                                : QString();
         }
 
     private:

@@ -32,9 +32,11 @@ QString queueOutput(const QDateTime& since) {
     const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
     qint64 lastSize = -1;
     for (int wait = 0; wait < 600; ++wait) {
-        const QFileInfoList files = out.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        const QFileInfoList files =
+            out.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
         if (!files.isEmpty() && files.front().lastModified() >= since) {
-            if (files.front().size() > 0 && files.front().size() == lastSize) return files.front().filePath();
+            if (files.front().size() > 0 && files.front().size() == lastSize)
+                return files.front().filePath();
             lastSize = files.front().size();
         }
         QThread::msleep(100);
@@ -58,7 +60,8 @@ QRect inkBox(const QImage& page, const QRect& area) {
 TEST(LabelPrintSystem, LabelsThroughTheQueueLandWhereTheDirectPdfPutsThem) {
     if (!test::PdfProbe::toolsInstalled()) GTEST_SKIP() << "the poppler tools are not installed";
     if (QPrinterInfo::printerInfo(kQueue).isNull()) {
-        GTEST_SKIP() << "no print queue " << kQueue.toStdString() << " (scripts/pdf-queue makes it)";
+        GTEST_SKIP() << "no print queue " << kQueue.toStdString()
+                     << " (scripts/pdf-queue makes it)";
     }
     QTemporaryDir dir;
     LabelSetup setup = LabelSetup::defaults();
@@ -92,7 +95,9 @@ TEST(LabelPrintSystem, LabelsThroughTheQueueLandWhereTheDirectPdfPutsThem) {
     const LabelSheet sheet(setup);
     int compared = 0;
     for (int p = 0; p < sheet.positions(); ++p) {
-        const QRect area = (QRectF(sheet.labelRect(p).topLeft() * kDpi, sheet.labelRect(p).size() * kDpi)).toRect();
+        const QRect area =
+            (QRectF(sheet.labelRect(p).topLeft() * kDpi, sheet.labelRect(p).size() * kDpi))
+                .toRect();
         const QRect a = inkBox(want, area);
         const QRect b = inkBox(got, area);
         SCOPED_TRACE(p);

@@ -121,7 +121,7 @@ protected:
             return StoreOutcome{out.ok, out.message};
         });
         ASSERT_TRUE(saved.ok) << saved.message.toStdString();
-        screen_.emplace(*store_, designer_, LabelTableContext::of(&*address_, filtered));
+        screen_.emplace(*store_, designer_, PrintTableContext::of(&*address_, filtered));
         mainRecord_ = address_->recNo();
     }
     void expectTableGivenBack(const std::string& mainQuery) {
@@ -313,7 +313,7 @@ TEST_F(LabelPrintWindowTest, WhatToPrintPresortAndAMissingLayout) {
     EXPECT_FALSE(presort->isEnabled());
     test::clickButton(screen(), "rbQAll");
     EXPECT_TRUE(presort->isEnabled());
-    EXPECT_EQ(LabelRecordChoice::All, screen().printPanel().request().choice);
+    EXPECT_EQ(RecordChoice::All, screen().printPanel().request().choice);
 
     // Presorted: the presort window runs once, the order is announced, and
     // records without a ZIP (all of these) print last under "** Unknown",

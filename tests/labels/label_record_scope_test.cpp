@@ -1,6 +1,6 @@
 // Which records a label run prints and where it starts, and the address
 // table given back exactly as the main window had it.
-#include "labels/label_record_scope.h"
+#include "design/record_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ QStringList walked(xbase::Table& table) {
 
 }  // namespace
 
-TEST(LabelRecordScope, ChoicesStartsAndTheTableGivenBack) {
+TEST(PrintRecordScope, ChoicesStartsAndTheTableGivenBack) {
     QTemporaryDir dir;
     // Appended out of order; Flagged has ISDEL set, Gone is deleted.
     std::optional<xbase::Table> table =
@@ -52,36 +52,36 @@ TEST(LabelRecordScope, ChoicesStartsAndTheTableGivenBack) {
         QStringLiteral("Current record is out of range. Starting with first record");
     const QStringList everyone{"Abel", "Bell", "Cole", "Dunn", "Eden"};
     struct Case {
-        LabelRecordChoice choice;
+        RecordChoice choice;
         bool fromCurrent;
         const char* current;
         QStringList printed;
         bool told;
     };
     const std::vector<Case> cases{
-        {LabelRecordChoice::All, false, "Cole", everyone, false},
-        {LabelRecordChoice::All, true, "Cole", {"Cole", "Dunn", "Eden"}, false},
-        {LabelRecordChoice::All, true, "Flagged", everyone, true},
-        {LabelRecordChoice::Filter, false, "Cole", {"Bell", "Dunn"}, false},
-        {LabelRecordChoice::Filter, true, "Dunn", {"Dunn"}, false},
-        {LabelRecordChoice::Filter, true, "Cole", {"Bell", "Dunn"}, true},
-        {LabelRecordChoice::Filter, true, "Gone", {"Bell", "Dunn"}, true},
-        {LabelRecordChoice::OnlyThis, false, "Eden", {"Eden"}, false},
-        {LabelRecordChoice::OnlyThis, true, "Eden", {"Eden"}, false},
+        {RecordChoice::All, false, "Cole", everyone, false},
+        {RecordChoice::All, true, "Cole", {"Cole", "Dunn", "Eden"}, false},
+        {RecordChoice::All, true, "Flagged", everyone, true},
+        {RecordChoice::Filter, false, "Cole", {"Bell", "Dunn"}, false},
+        {RecordChoice::Filter, true, "Dunn", {"Dunn"}, false},
+        {RecordChoice::Filter, true, "Cole", {"Bell", "Dunn"}, true},
+        {RecordChoice::Filter, true, "Gone", {"Bell", "Dunn"}, true},
+        {RecordChoice::OnlyThis, false, "Eden", {"Eden"}, false},
+        {RecordChoice::OnlyThis, true, "Eden", {"Eden"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << int(c.choice) << " from current " << c.fromCurrent << " at " << c.current);
         table->setQuery(mainQuery);
         table->go(test::recordOf(*table, QLatin1String(c.current)));
-        const LabelTableContext context = LabelTableContext::of(&*table, true);
+        const PrintTableContext context = PrintTableContext::of(&*table, true);
         // The main window left another record current than the one the
         // window remembered.
         table->first();
         const TableState before = stateOf(*table);
         MessageScript messages;
         {
-            LabelRecordScope scope(*table);
+            PrintRecordScope scope(*table);
             scope.select({c.choice, c.fromCurrent}, context);
             EXPECT_EQ(c.printed, walked(*table));
         }
@@ -90,18 +90,18 @@ TEST(LabelRecordScope, ChoicesStartsAndTheTableGivenBack) {
     }
 }
 
-TEST(LabelRecordScope, AnErrorMidRunStillGivesTheTableBack) {
+TEST(PrintRecordScope, AnErrorMidRunStillGivesTheTableBack) {
     QTemporaryDir dir;
     std::optional<xbase::Table> table = test::addressTable(dir, {"Abel", "Bell", "Cole"});
     ASSERT_TRUE(table);
     table->setQuery("LNAME='Bell'");
     table->setOrder(0);
     table->go(2);
-    const LabelTableContext context = LabelTableContext::of(&*table, true);
+    const PrintTableContext context = PrintTableContext::of(&*table, true);
     const TableState before = stateOf(*table);
     try {
-        LabelRecordScope scope(*table);
-        scope.select({LabelRecordChoice::All, false}, context);
+        PrintRecordScope scope(*table);
+        scope.select({RecordChoice::All, false}, context);
         table->setOrder("LNAME");
         table->next();
         throw std::runtime_error("the disk went away");

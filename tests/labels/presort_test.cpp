@@ -15,7 +15,8 @@ namespace {
 std::vector<PresortRecord> records(const std::vector<std::pair<const char*, int>>& zips) {
     std::vector<PresortRecord> out;
     for (const auto& [zip, count] : zips) {
-        for (int i = 0; i < count; ++i) out.push_back({std::uint32_t(out.size() + 1), QLatin1String(zip)});
+        for (int i = 0; i < count; ++i)
+            out.push_back({std::uint32_t(out.size() + 1), QLatin1String(zip)});
     }
     return out;
 }
@@ -32,18 +33,23 @@ TEST(Presort, GroupsFollowTheThresholds) {
         std::vector<std::pair<const char*, int>> zips;
         const char* file;
     } cases[] = {
-        {"ten make a 5-digit group", {{"12345", 10}, {"12346", 3}},
+        {"ten make a 5-digit group",
+         {{"12345", 10}, {"12346", 3}},
          "** 5-digit 12345\r\n12345\r\n** ADC ALBANY NY 120\r\n12346\r\n"},
-        {"twelve under one prefix make a 3-digit group", {{"12303", 4}, {"12301", 4}, {"12302", 4}},
+        {"twelve under one prefix make a 3-digit group",
+         {{"12303", 4}, {"12301", 4}, {"12302", 4}},
          "** 3-digit 123\r\n12301\r\n12302\r\n12303\r\n"},
-        {"nine are too few", {{"12301", 5}, {"12302", 4}},
+        {"nine are too few",
+         {{"12301", 5}, {"12302", 4}},
          "** ADC ALBANY NY 120\r\n12301\r\n12302\r\n"},
         {"a prefix in no row", {{"00012", 2}}, "** Unknown\r\n00012\r\n"},
-        {"ZIP+4 counts under its first five", {{"12345-6789", 6}, {"12345", 4}},
+        {"ZIP+4 counts under its first five",
+         {{"12345-6789", 6}, {"12345", 4}},
          "** 5-digit 12345\r\n12345\r\n"},
         {"whole prefixes only", {{"1 134", 1}}, "** Unknown\r\n1 134\r\n"},
         {"nothing to sort", {}, ""},
-        {"rows in table order, keys in ascending order", {{"99901", 1}, {"12099", 1}, {"87001", 1}, {"12001", 1}},
+        {"rows in table order, keys in ascending order",
+         {{"99901", 1}, {"12099", 1}, {"87001", 1}, {"12001", 1}},
          "** ADC ALBANY NY 120\r\n12001\r\n12099\r\n** ADC ALBUQUERQUE NM 870\r\n87001\r\n"
          "** ADC SEATTLE WA 980\r\n99901\r\n"},
     };
@@ -51,15 +57,15 @@ TEST(Presort, GroupsFollowTheThresholds) {
 }
 
 TEST(Presort, RecordsThatCannotBeSortedPrintLastUnderUnknown) {
-    const std::vector<PresortRecord> input = {
-        {1, "12345-0002"}, {2, " 1234"}, {3, "K1A 0B1"}, {4, "12345-0001"}, {5, ""}, {6, "00011"}};
+    const std::vector<PresortRecord> input = {{1, "12345-0002"}, {2, " 1234"}, {3, "K1A 0B1"},
+                                              {4, "12345-0001"}, {5, ""},      {6, "00011"}};
     const PresortPlan plan = planPresort(input);
     std::vector<std::string> steps;
     for (const PresortStep& s : plan.steps) {
         steps.push_back(s.heading.isEmpty() ? std::to_string(s.recNo) : s.heading.toStdString());
     }
-    EXPECT_EQ((std::vector<std::string>{"** ADC ALBANY NY 120", "4", "1", "** Unknown", "6", "5", "2",
-                                        "3"}),
+    EXPECT_EQ((std::vector<std::string>{"** ADC ALBANY NY 120", "4", "1", "** Unknown", "6", "5",
+                                        "2", "3"}),
               steps);
     EXPECT_EQ(4, plan.unknownRecords);
     EXPECT_TRUE(sortableZipKey(QStringLiteral("12345-6789")));

@@ -56,7 +56,8 @@ TEST_F(PresortWindowTest, ConfirmedCancelStopsTheReadingAndWritesNothing) {
     TSortBulkMail window(*table_, psl());
     window.show();
     // Queued after the run starts: pressed while the records are read.
-    QTimer::singleShot(0, &window, [&] { window.findChild<QPushButton*>("CancelButton")->click(); });
+    QTimer::singleShot(0, &window,
+                       [&] { window.findChild<QPushButton*>("CancelButton")->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 10000);
     EXPECT_EQ(QDialog::Rejected, window.result());
     EXPECT_EQ(QStringList{"Cancel PRESORT?"}, script.texts());

@@ -150,11 +150,13 @@ TEST_F(TemplateListTest, ListsFollowTheSetupAndNarrowTheTemplates) {
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("OkButton"))->isEnabled());
     EXPECT_FALSE(dialog.chosen());
     maker->setCurrentText(QStringLiteral("All Makers"));
-    dialog.findChild<QComboBox*>(QStringLiteral("ProductType"))->setCurrentText(QStringLiteral("All"));
+    dialog.findChild<QComboBox*>(QStringLiteral("ProductType"))
+        ->setCurrentText(QStringLiteral("All"));
     european->setChecked(false);
     EXPECT_EQ(5, listed(dialog).size());
     EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("OkButton"))->isEnabled());
-    QTest::keyClick(dialog.findChild<QTableWidget*>(QStringLiteral("TemplateGrid")), Qt::Key_Insert);
+    QTest::keyClick(dialog.findChild<QTableWidget*>(QStringLiteral("TemplateGrid")),
+                    Qt::Key_Insert);
     EXPECT_EQ(5, dialog.findChild<QTableWidget*>(QStringLiteral("TemplateGrid"))->rowCount());
 }
 

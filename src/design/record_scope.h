@@ -1,6 +1,6 @@
 #pragma once
-// Which address records a label run prints, and the table given back
-// exactly as it was whatever happens to the run.
+// Which address records a print run (labels, envelopes) visits, and the
+// table given back exactly as it was whatever happens to the run.
 
 #include <QString>
 #include <cstdint>
@@ -12,45 +12,45 @@ class Table;
 
 namespace vm {
 
-enum class LabelRecordChoice { All, Filter, OnlyThis };
+enum class RecordChoice { All, Filter, OnlyThis };
 
-// The address table as the main window lent it to the Print Labels window.
-struct LabelTableContext {
+// The address table as the main window lent it to a print window.
+struct PrintTableContext {
     xbase::Table* table = nullptr;
     bool mainFiltered = false;        // the main window has a filter set
     std::string mainQuery;            // the table's query then
     std::uint32_t currentRecord = 0;  // its current record then; 0 for none
 
     // Taken from the table as it stands.
-    static LabelTableContext of(xbase::Table* table, bool mainFiltered);
+    static PrintTableContext of(xbase::Table* table, bool mainFiltered);
     bool hasRecords() const;
 };
 
-struct LabelRecordRequest {
-    LabelRecordChoice choice = LabelRecordChoice::Filter;
+struct RecordRequest {
+    RecordChoice choice = RecordChoice::Filter;
     bool startFromCurrent = false;
 };
 
 // The query a choice runs with: every record not flagged deleted, the main
 // window's query, or the current record alone.
-std::string labelRecordQuery(const xbase::Table& table, LabelRecordChoice choice,
-                             const LabelTableContext& context);
+std::string recordChoiceQuery(const xbase::Table& table, RecordChoice choice,
+                              const PrintTableContext& context);
 
 QString startOutOfRangeMessage();
 
 // For the life of a run: remembers the table's record, query, order and
 // switches, and puts them back when it ends, also after an error.
-class LabelRecordScope {
+class PrintRecordScope {
 public:
-    explicit LabelRecordScope(xbase::Table& table);
-    ~LabelRecordScope();
-    LabelRecordScope(const LabelRecordScope&) = delete;
-    LabelRecordScope& operator=(const LabelRecordScope&) = delete;
+    explicit PrintRecordScope(xbase::Table& table);
+    ~PrintRecordScope();
+    PrintRecordScope(const PrintRecordScope&) = delete;
+    PrintRecordScope& operator=(const PrintRecordScope&) = delete;
 
     // Sets the query for the request and puts the table on the record the
     // run starts with; a start record outside the chosen records is told
     // and the run starts with the first. Throws the engine's errors.
-    void select(const LabelRecordRequest& request, const LabelTableContext& context);
+    void select(const RecordRequest& request, const PrintTableContext& context);
 
 private:
     xbase::Table& table_;

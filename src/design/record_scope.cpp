@@ -1,12 +1,12 @@
-#include "labels/label_record_scope.h"
+#include "design/record_scope.h"
 
 #include "core/messages.h"
 #include "xbase/table.h"
 
 namespace vm {
 
-LabelTableContext LabelTableContext::of(xbase::Table* table, bool mainFiltered) {
-    LabelTableContext context;
+PrintTableContext PrintTableContext::of(xbase::Table* table, bool mainFiltered) {
+    PrintTableContext context;
     context.table = table;
     context.mainFiltered = mainFiltered;
     if (table && table->isOpen()) {
@@ -16,19 +16,19 @@ LabelTableContext LabelTableContext::of(xbase::Table* table, bool mainFiltered) 
     return context;
 }
 
-bool LabelTableContext::hasRecords() const {
+bool PrintTableContext::hasRecords() const {
     return table && table->isOpen() && table->recordCount() > 0;
 }
 
-std::string labelRecordQuery(const xbase::Table& table, LabelRecordChoice choice,
-                             const LabelTableContext& context) {
+std::string recordChoiceQuery(const xbase::Table& table, RecordChoice choice,
+                              const PrintTableContext& context) {
     switch (choice) {
-        case LabelRecordChoice::All:
+        case RecordChoice::All:
             // Address files flag deleted records in ISDEL besides the mark.
             return table.fieldIndex("ISDEL") ? "NOT ISDEL" : std::string();
-        case LabelRecordChoice::OnlyThis:
+        case RecordChoice::OnlyThis:
             return "Recno()=" + std::to_string(context.currentRecord);
-        case LabelRecordChoice::Filter:
+        case RecordChoice::Filter:
             break;
     }
     return context.mainQuery;
@@ -38,7 +38,7 @@ QString startOutOfRangeMessage() {
     return QStringLiteral("Current record is out of range. Starting with first record");
 }
 
-LabelRecordScope::LabelRecordScope(xbase::Table& table)
+PrintRecordScope::PrintRecordScope(xbase::Table& table)
     : table_(table),
       hadRecord_(!table.eof()),
       recNo_(table.recNo()),
@@ -47,7 +47,7 @@ LabelRecordScope::LabelRecordScope(xbase::Table& table)
       showDeleted_(table.showDeleted()),
       exact_(table.exact()) {}
 
-LabelRecordScope::~LabelRecordScope() {
+PrintRecordScope::~PrintRecordScope() {
     // Nothing may leave a destructor; what cannot be put back stays.
     try {
         if (!table_.isOpen()) return;
@@ -60,9 +60,9 @@ LabelRecordScope::~LabelRecordScope() {
     }
 }
 
-void LabelRecordScope::select(const LabelRecordRequest& request, const LabelTableContext& context) {
+void PrintRecordScope::select(const RecordRequest& request, const PrintTableContext& context) {
     table_.setShowDeleted(false);
-    table_.setQuery(labelRecordQuery(table_, request.choice, context));
+    table_.setQuery(recordChoiceQuery(table_, request.choice, context));
     if (request.startFromCurrent && context.currentRecord > 0) {
         table_.go(context.currentRecord);
         const bool inSet = !table_.eof() && !table_.isDeleted() &&

@@ -1,4 +1,4 @@
-#include "labels/label_address_source.h"
+#include "design/address_record_source.h"
 
 #include "core/address_schema.h"
 #include "core/calculated_fields.h"
@@ -6,7 +6,7 @@
 
 namespace vm {
 
-std::vector<RecordField> LabelAddressSource::fields() const {
+std::vector<RecordField> AddressRecordSource::fields() const {
     std::vector<RecordField> out = stored_.fields();
     for (const CalculatedField& f : calculatedFields()) {
         if (f.extra) out.push_back({QLatin1String(f.name), QLatin1String(f.label)});
@@ -14,7 +14,7 @@ std::vector<RecordField> LabelAddressSource::fields() const {
     return out;
 }
 
-std::optional<QString> LabelAddressSource::text(const QString& fieldName) const {
+std::optional<QString> AddressRecordSource::text(const QString& fieldName) const {
     if (auto stored = stored_.text(fieldName)) return stored;
     if (!table_.isOpen() || table_.eof()) return std::nullopt;
     // Only the extra fields; the others need the main window's settings.
