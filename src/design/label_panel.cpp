@@ -1,6 +1,7 @@
 #include "design/label_panel.h"
 
 #include "layout/address_label.h"
+#include "layout/fim_barcode.h"
 #include "layout/image_object.h"
 #include "layout/line_shape.h"
 #include "layout/multi_line_labels.h"
@@ -49,8 +50,12 @@ std::unique_ptr<TGLabelShapes> shapeOf(TShapeType type) {
 }  // namespace
 
 void TGLabelPanel::placeObject(const QRect& dragged) {
+    placeToolObject(state_, dragged);
+}
+
+void TGDataPanel::placeToolObject(TLPanelState tool, const QRect& dragged) {
     const QRect rect = design::placementRect(dragged);
-    switch (state_) {
+    switch (tool) {
         case TLPanelState::psPointing:
             return;
         case TLPanelState::psLabel: {
@@ -137,6 +142,9 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
             refreshData();
             return;
         }
+        case TLPanelState::psFIMBarCode:
+            addObject(std::make_unique<TGFIMBarCode>(), rect);
+            return;
     }
 }
 

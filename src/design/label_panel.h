@@ -6,27 +6,7 @@ namespace vm {
 
 class RecordSource;
 
-// A surface whose data objects show the current record's values, or the
-// field names in brackets.
-class TGDataPanel : public TGBasePanel {
-    Q_OBJECT
-public:
-    using TGBasePanel::TGBasePanel;
-
-    bool displayDataValuesSetting() const { return displayDataValues_; }
-    // Refreshes the data objects.
-    void setDisplayDataValues(bool on);
-    void setRecords(const RecordSource* records);
-
-    bool displayDataValues() const override { return displayDataValues_; }
-    const RecordSource* records() const override { return records_; }
-
-private:
-    bool displayDataValues_ = true;
-    const RecordSource* records_ = nullptr;
-};
-
-// The object kind the next rectangle dragged on a label surface creates.
+// The object kind the next rectangle dragged on a design surface creates.
 enum class TLPanelState {
     psPointing,
     psLabel,
@@ -42,6 +22,33 @@ enum class TLPanelState {
     psLine,
     psImage,
     psPostNetBarCode,
+    psFIMBarCode,
+};
+
+// A surface whose data objects show the current record's values, or the
+// field names in brackets.
+class TGDataPanel : public TGBasePanel {
+    Q_OBJECT
+public:
+    using TGBasePanel::TGBasePanel;
+
+    bool displayDataValuesSetting() const { return displayDataValues_; }
+    // Refreshes the data objects.
+    void setDisplayDataValues(bool on);
+    void setRecords(const RecordSource* records);
+
+    bool displayDataValues() const override { return displayDataValues_; }
+    const RecordSource* records() const override { return records_; }
+
+protected:
+    // Places the object the tool makes, as label and envelope surfaces
+    // share them: the dragged rectangle (a click gives a small one), the
+    // surface font for text, and the follow-up dialog or fit.
+    void placeToolObject(TLPanelState tool, const QRect& dragged);
+
+private:
+    bool displayDataValues_ = true;
+    const RecordSource* records_ = nullptr;
 };
 
 // The label surface: the eleven kinds of object a label holds, placed with

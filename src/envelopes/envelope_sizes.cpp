@@ -6,7 +6,9 @@ namespace vm {
 
 namespace {
 
-constexpr double mm(double millimetres) { return millimetres / 25.4; }
+constexpr double mm(double millimetres) {
+    return millimetres / 25.4;
+}
 
 const EnvelopeSize* find(int paperNumber) {
     const auto& sizes = envelopeSizes();

@@ -27,48 +27,23 @@ int labelPixels(double inches) {
     return static_cast<int>(std::lround(inches * kLayoutPixelsPerInch));
 }
 
-QString inchesText(const char* caption, int pixels) {
-    return QLatin1String(caption) + QString::number(layoutPixelsToInches(pixels), 'f', 2);
-}
-
 }  // namespace
-
-class LabelDesign::Busy {
-public:
-    explicit Busy(LabelDesign& design) : design_(design) { ++design_.busy_; }
-    ~Busy() { --design_.busy_; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    LabelDesign& design_;
-};
 
 LabelDesign::LabelDesign(TGLabelPanel& surface, LabelSetup setup, bool newSetup,
                          QString settingsFile, PreviewRecords* records)
-    : surface_(surface),
+    // 50 % to 150 %.
+    : DesignSession(surface, records, 1.5f, 0.5f),
+      surface_(surface),
       setup_(std::move(setup)),
       newSetup_(newSetup),
-      settingsFile_(std::move(settingsFile)),
-      records_(records) {
+      settingsFile_(std::move(settingsFile)) {
     surface_.setDrawOutline(true);
-    surface_.setRecords(records_ ? records_->record() : nullptr);
-    const FontPreference preference =
-        settingsFile_.isEmpty() ? FontPreference{} : Settings(settingsFile_).labelFont();
-    LayoutFont font = surface_.surfaceFont();
-    font.name = preference.name;
-    font.setPointSize(preference.size);
-    font.bold = preference.bold;
-    font.italic = preference.italic;
-    surface_.setSurfaceFont(font);
+    setDefaultFont(settingsFile_.isEmpty() ? FontPreference{}
+                                           : Settings(settingsFile_).labelFont());
 }
 
-void LabelDesign::layoutChanged() {
-    if (!busy()) saveShown_ = true;
-}
-
-void LabelDesign::descriptionEdited() {
-    saveShown_ = true;
+void LabelDesign::defaultFontChosen(const FontPreference& font) {
+    if (!settingsFile_.isEmpty()) Settings(settingsFile_).writeLabelFont(font);
 }
 
 void LabelDesign::open() {
@@ -76,7 +51,7 @@ void LabelDesign::open() {
     setLabelSizeFromInches(setup_.shape, setup_.labelWidth, setup_.labelHeight);
     loadArt();
     showArt(artAvailable());
-    saveShown_ = false;
+    markUnedited();
     if (!newSetup_) return;
     const QSize size = surface_.size();
     surface_.setPanelState(TLPanelState::psAddressLabel);
@@ -97,49 +72,12 @@ bool LabelDesign::setLabelSizeFromInches(const QString& shape, double widthInche
                                          double heightInches) {
     const QSize size(labelPixels(widthInches), labelPixels(heightInches));
     // Sizes are set at true size; the zoom then scales them.
-    const double zoom = surface_.zoom();
-    if (zoom != 1.0) surface_.setZoom(1.0);
-    const bool change = surface_.size() != size || shape != appliedShape_;
-    if (change) {
-        surface_.setShape(shapeType(shape));
-        surface_.resize(size);
-        layoutChanged();
-    }
+    const bool change = shape != appliedShape_;
+    surface_.setShape(shapeType(shape));
     appliedShape_ = shape;
-    trueSize_ = size;
-    if (zoom != 1.0) surface_.setZoom(zoom);
-    return change;
-}
-
-void LabelDesign::zoomIn() {
-    surface_.selection().clear();
-    Busy busy(*this);
-    // Single precision: five steps from 1.0 end just above 1.5 and stop.
-    if (zoom_ <= 1.5f) zoom_ += 0.1f;
-    applyZoom();
-}
-
-void LabelDesign::zoomOut() {
-    surface_.selection().clear();
-    Busy busy(*this);
-    // Five steps from 1.0 end just below 0.5 and stop.
-    if (zoom_ >= 0.5f) zoom_ -= 0.1f;
-    applyZoom();
-}
-
-void LabelDesign::applyZoom() {
-    surface_.setZoom(zoom_);
-    // Step by step the surface's rounding drifts (96 px high at 100 % came
-    // back 137 at 150 % after going down to 50 %); the label keeps its size.
-    if (!appliedShape_.isNull()) {
-        surface_.resize(static_cast<int>(std::lround(trueSize_.width() * double(zoom_))),
-                        static_cast<int>(std::lround(trueSize_.height() * double(zoom_))));
-    }
-    surface_.update();
-}
-
-QString LabelDesign::zoomCaption() const {
-    return QString::number(std::lround(zoom_ * 100.0f)) + QLatin1Char('%');
+    if (!(setTrueSize(size) || change)) return false;
+    layoutChanged();
+    return true;
 }
 
 bool LabelDesign::chooseTool(TLPanelState state) {
@@ -187,7 +125,7 @@ int LabelDesign::changeStock(const LabelSetup& chosen) {
     loadArt();
     showArt(artAvailable());
     surface_.clampObjects();
-    saveShown_ = true;
+    markEdited();
     if (setup_.labelWidth >= kPostNetLabelWidth) return 0;
     int removed = 0;
     for (TGGraphicControl* object : surface_.objects()) {
@@ -205,56 +143,6 @@ QString LabelDesign::barcodesRemovedWarning(int removed) {
                "Warning: This label is not wide enough for a \npostnet barcode. At "
                "least 2.85 inches are needed\n\n") +
            count;
-}
-
-std::pair<QString, QString> LabelDesign::positionTexts(QPoint mouse) const {
-    const design::Selection& selection = surface_.selection();
-    const QPoint at = selection.empty() ? mouse : selection.frame().topLeft();
-    return {inchesText("Left: ", at.x()), inchesText("Top: ", at.y())};
-}
-
-void LabelDesign::moveRecord(RecordMove move) {
-    if (!records_) return;
-    switch (move) {
-        case RecordMove::First:
-            records_->first();
-            break;
-        case RecordMove::Prior:
-            records_->prior();
-            break;
-        case RecordMove::Next:
-            records_->next();
-            break;
-        case RecordMove::Last:
-            records_->last();
-            break;
-    }
-    if (surface_.records() != records_->record()) surface_.setRecords(records_->record());
-    for (TGGraphicControl* object : surface_.objects()) {
-        move == RecordMove::First ? object->resetCounter() : object->nextRecord();
-    }
-    surface_.refreshData();
-}
-
-QString LabelDesign::defaultFontCaption(const FontPreference& font) {
-    QString caption = QStringLiteral("Default Font: ") + font.name + QStringLiteral(", ") +
-                      QString::number(font.size) + QStringLiteral(" pt ");
-    if (font.bold) caption += QStringLiteral(", bold");
-    if (font.italic) caption += QStringLiteral(", italic");
-    return caption;
-}
-
-FontPreference LabelDesign::defaultFont() const {
-    const LayoutFont& font = surface_.surfaceFont();
-    return {font.name, font.pointSize(), font.bold, font.italic};
-}
-
-bool LabelDesign::chooseDefaultFont() {
-    const std::optional<LayoutFont> chosen = surface_.dialogs().chooseFont(surface_.surfaceFont());
-    if (!chosen) return false;
-    surface_.setSurfaceFont(*chosen);
-    if (!settingsFile_.isEmpty()) Settings(settingsFile_).writeLabelFont(defaultFont());
-    return true;
 }
 
 void LabelDesign::save(const QString& typedDescription) {

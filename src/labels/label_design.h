@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/settings.h"
+#include "design/design_session.h"
 #include "design/label_panel.h"
 #include "labels/label_setup.h"
 
@@ -21,9 +22,7 @@ class PreviewRecords;
 // A POSTNET barcode needs a label at least this wide (inches).
 inline constexpr double kPostNetLabelWidth = 2.85;
 
-enum class RecordMove { First, Prior, Next, Last };
-
-class LabelDesign {
+class LabelDesign : public DesignSession {
 public:
     // `settingsFile` holds the default font (none: the defaults, not
     // written); `records` may be null.
@@ -34,16 +33,6 @@ public:
     const LabelSetup& setup() const { return setup_; }
     bool newSetup() const { return newSetup_; }
 
-    // While busy (opening, zooming) the surface's changes are no edits.
-    bool busy() const { return busy_ > 0; }
-
-    // -- Edits ------------------------------------------------------------------
-    // Save is offered from the first edit on, and stays.
-    bool saveShown() const { return saveShown_; }
-    // The surface's change notification.
-    void layoutChanged();
-    void descriptionEdited();
-
     // -- Opening ------------------------------------------------------------------
     // The surface sized to the label, the art shown when there is some, and
     // on a new setup an address block placed and everything selected.
@@ -53,12 +42,6 @@ public:
     // The surface shaped ("RR", "SR", "EL") and sized to a label of that many
     // inches at zoom 1.0 (the zoom is kept). False when it already was.
     bool setLabelSizeFromInches(const QString& shape, double widthInches, double heightInches);
-
-    // -- Zoom: 50 % to 150 % in steps of 10 % -----------------------------------
-    float zoom() const { return zoom_; }
-    void zoomIn();
-    void zoomOut();
-    QString zoomCaption() const;
 
     // -- Tools ---------------------------------------------------------------------
     // The tool for the next object. The barcode tool is refused on a label
@@ -83,31 +66,15 @@ public:
     int changeStock(const LabelSetup& chosen);
     static QString barcodesRemovedWarning(int removed);
 
-    // -- Position display ------------------------------------------------------------
-    // "Left: " and "Top: " in inches: the selection's corner, or the mouse
-    // when nothing is selected.
-    std::pair<QString, QString> positionTexts(QPoint mouse) const;
-
-    // -- Records -------------------------------------------------------------------
-    // Moves the address records; counters restart on the first record and
-    // advance on any other move, as successive labels would number.
-    void moveRecord(RecordMove move);
-
-    // -- Default font ------------------------------------------------------------------
-    static QString defaultFontCaption(const FontPreference& font);
-    // The surface's font, which objects placed from now on take.
-    FontPreference defaultFont() const;
-    // The font dialog; on Ok the surface takes the font and the settings
-    // keep it. True on Ok.
-    bool chooseDefaultFont();
-
     // -- Save ------------------------------------------------------------------------
     // Stray objects dropped and the typed description stored (50 characters).
     void save(const QString& typedDescription);
 
+protected:
+    // Kept in the settings for the next label.
+    void defaultFontChosen(const FontPreference& font) override;
+
 private:
-    class Busy;
-    void applyZoom();
     void loadArt();
     void drawArt();
 
@@ -115,12 +82,7 @@ private:
     LabelSetup setup_;
     bool newSetup_;
     QString settingsFile_;
-    PreviewRecords* records_;
-    int busy_ = 0;
-    bool saveShown_ = false;
-    float zoom_ = 1.0f;
     QString appliedShape_;
-    QSize trueSize_;  // the label at zoom 1.0
     QImage art_;
     bool artShown_ = false;
 };

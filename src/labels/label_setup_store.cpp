@@ -1,11 +1,7 @@
 #include "labels/label_setup_store.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include "core/filecopy.h"
-#include "layout/bin_names.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -93,7 +89,7 @@ void writeLabelSetup(xbase::Table& t, const LabelSetup& s) {
 }
 
 LabelSetupStore::LabelSetupStore(xbase::Table& table, QString sysdataDir)
-    : table_(table), sysdataDir_(std::move(sysdataDir)) {}
+    : table_(table), files_(std::move(sysdataDir), LayoutFileKind::Label) {}
 
 std::vector<LabelSetupStore::Entry> LabelSetupStore::entries() const {
     std::vector<Entry> all;
@@ -106,23 +102,15 @@ std::vector<LabelSetupStore::Entry> LabelSetupStore::entries() const {
 }
 
 std::optional<QString> LabelSetupStore::layoutPath(const LabelSetup& setup) const {
-    const auto name = layoutFileNameFromTable(setup.layoutFile, LayoutFileKind::Label);
-    if (!name) return std::nullopt;
-    // Files copied from other systems may carry the name in other letters.
-    const QDir dir(sysdataDir_);
-    if (!QFileInfo::exists(dir.filePath(*name))) {
-        for (const QString& entry : dir.entryList({*name}, QDir::Files)) return dir.filePath(entry);
-    }
-    return dir.filePath(*name);
+    return files_.path(setup.layoutFile);
 }
 
 bool LabelSetupStore::layoutExists(const LabelSetup& setup) const {
-    const auto path = layoutPath(setup);
-    return path && QFileInfo(*path).isFile();
+    return files_.exists(setup.layoutFile);
 }
 
 bool LabelSetupStore::takeNewLayoutFile(LabelSetup& setup) const {
-    const auto name = newLayoutFileName(sysdataDir_, LayoutFileKind::Label);
+    const auto name = files_.newName();
     if (!name) return false;
     setup.layoutFile = *name;
     return true;
@@ -150,7 +138,7 @@ StoreOutcome LabelSetupStore::writeRow(std::optional<std::uint32_t> recNo,
 StoreOutcome LabelSetupStore::save(std::optional<std::uint32_t> recNo, LabelSetup& setup,
                                    const SaveLayout& saveLayout) {
     if (!layoutPath(setup) && !takeNewLayoutFile(setup)) {
-        return {false, QStringLiteral("No layout file name is left in %1.").arg(sysdataDir_)};
+        return {false, files_.noNameLeftMessage()};
     }
     const StoreOutcome saved = saveLayout(*layoutPath(setup));
     if (!saved.ok) return saved;
@@ -173,12 +161,7 @@ StoreOutcome LabelSetupStore::remove(std::uint32_t recNo) {
     for (const Entry& other : entries()) {
         if (layoutPath(other.setup) == layoutPath(setup)) return {};  // same spelling found
     }
-    if (const auto path = layoutPath(setup); path && QFileInfo::exists(*path)) {
-        if (!QFile::remove(*path)) {
-            return {false, QStringLiteral("The layout file %1 cannot be deleted.").arg(*path)};
-        }
-    }
-    return {};
+    return files_.remove(setup.layoutFile);
 }
 
 QString LabelSetupStore::cloneDescription(const QString& description) {
@@ -193,13 +176,11 @@ StoreOutcome LabelSetupStore::clone(std::uint32_t recNo, std::uint32_t* cloneRec
     table_.go(recNo);
     LabelSetup copy = readLabelSetup(table_);
     if (!layoutExists(copy)) return {false, missingLayoutMessage()};
-    const QString source = *layoutPath(copy);
     copy.description = cloneDescription(copy.description);
-    if (!takeNewLayoutFile(copy)) {
-        return {false, QStringLiteral("No layout file name is left in %1.").arg(sysdataDir_)};
-    }
     QString error;
-    if (!copyFile(source, *layoutPath(copy), &error)) return {false, error};
+    const auto copied = files_.copyToNewName(copy.layoutFile, &error);
+    if (!copied) return {false, error};
+    copy.layoutFile = *copied;
     const StoreOutcome written = writeRow(std::nullopt, copy);
     if (!written.ok) {
         QFile::remove(*layoutPath(copy));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "labels/label_setup.h"
+#include "layout/layout_files.h"
 
 namespace xbase {
 class Table;
@@ -20,11 +21,6 @@ LabelSetup readLabelSetup(const xbase::Table& table);
 LabelSetup readLabelStock(const xbase::Table& table);
 // Writes every field of the current row; lengths rounded to 3 decimals.
 void writeLabelSetup(xbase::Table& table, const LabelSetup& setup);
-
-struct StoreOutcome {
-    bool ok = true;
-    QString message;  // for the user when not ok
-};
 
 // The label setups and their layout files in sysdata. A row never names a
 // layout file that is missing or half written because of us: a layout is
@@ -68,7 +64,7 @@ private:
     StoreOutcome writeRow(std::optional<std::uint32_t> recNo, const LabelSetup& setup);
 
     xbase::Table& table_;
-    QString sysdataDir_;
+    LayoutFiles files_;
 };
 
 }  // namespace vm
