@@ -112,18 +112,6 @@ QRect TEnvelopePanel::printableOutline() const {
         QPoint(at(printer_.pageWidth - printer_.right), at(printer_.pageHeight - printer_.bottom)));
 }
 
-bool TEnvelopePanel::sizeToEnvelope(QSizeF inches) {
-    const QSize wanted(roundHalfEven(kLayoutPixelsPerInch * inches.width()),
-                       roundHalfEven(kLayoutPixelsPerInch * inches.height()));
-    const double kept = zoom();
-    if (kept != 1.0) setZoom(1.0);
-    const bool changed = size() != wanted;
-    if (changed) resize(wanted);
-    if (kept != 1.0) setZoom(kept);
-    if (changed) update();
-    return changed;
-}
-
 void TEnvelopePanel::paintEvent(QPaintEvent* event) {
     TGDataPanel::paintEvent(event);
     QPainter painter(this);

@@ -49,10 +49,6 @@ public:
     // The printable area's outline at the current zoom.
     QRect printableOutline() const;
 
-    // Sizes the surface to an envelope of that many inches (at zoom 1.0,
-    // keeping the zoom); false when it already had that size.
-    bool sizeToEnvelope(QSizeF inches);
-
 protected:
     void placeObject(const QRect& rect) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,5 @@
 #include "labels/label_design_screen.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,15 +8,17 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/help_calls.h"
 #include "core/messages.h"
 #include "core/window_placement.h"
+#include "design/design_window_parts.h"
 
 namespace vm {
+
+using namespace design;
 
 namespace {
 
@@ -46,22 +47,6 @@ constexpr Tool kTools[] = {
     {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
 };
 
-QPushButton* addPushButton(QWidget* bar, const QString& text, const char* name) {
-    auto* button = new QPushButton(text, bar);
-    button->setObjectName(QLatin1String(name));
-    // Enter belongs to the surface and the description, never to a button.
-    button->setAutoDefault(false);
-    bar->layout()->addWidget(button);
-    return button;
-}
-
-QLabel* addLabel(QWidget* bar, const QString& text, const char* name = nullptr) {
-    auto* label = new QLabel(text, bar);
-    if (name) label->setObjectName(QLatin1String(name));
-    bar->layout()->addWidget(label);
-    return label;
-}
-
 }  // namespace
 
 TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString settingsFile,
@@ -72,6 +57,7 @@ TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString 
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(640, 440);
 
+    haveRecords_ = records != nullptr;
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("ScrollBox1"));
     scroll_->setAlignment(Qt::AlignCenter);
@@ -88,9 +74,6 @@ TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString 
     layout->addWidget(scroll_, 1);
     layout->addWidget(buildButtonBar());
 
-    for (const char* name : {"RecordFirst", "RecordPrev", "RecordNext", "RecordLast"}) {
-        findChild<QToolButton*>(QLatin1String(name))->setEnabled(records != nullptr);
-    }
     connect(surface_, &TGBasePanel::labelChanged, this, &TLabelDesignScreen::layoutChanged);
     connect(surface_, &TGBasePanel::droppedObject, this, &TLabelDesignScreen::backToPointer);
     setChangeLayout({});
@@ -102,17 +85,6 @@ TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString 
 }
 
 TLabelDesignScreen::~TLabelDesignScreen() = default;
-
-QToolButton* TLabelDesignScreen::addToolButton(QWidget* bar, const QString& text, const char* name,
-                                               const QString& hint) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    bar->layout()->addWidget(button);
-    return button;
-}
 
 QWidget* TLabelDesignScreen::buildToolBar() {
     auto* bar = new QWidget(this);
@@ -152,33 +124,11 @@ QWidget* TLabelDesignScreen::buildToolBar() {
            [this](bool on) { surface_->setDisplayDataValues(!on); });
     row->addSpacing(8);
 
-    auto* spinner = new QWidget(bar);
-    spinner->setObjectName(QStringLiteral("ZoomSpinner"));
-    spinner->setToolTip(QStringLiteral(
-        "Press plus (+) or minus (-) to \nincrease or decrease the zoom percentage"));
-    auto* spin = new QHBoxLayout(spinner);
-    spin->setContentsMargins(0, 0, 0, 0);
-    spin->setSpacing(0);
-    connect(addToolButton(spinner, QStringLiteral("\u2212"), "ZoomSpinnerDown", {}),
-            &QToolButton::clicked, this, [this] { zoom(false); });
-    connect(addToolButton(spinner, QStringLiteral("+"), "ZoomSpinnerUp", {}), &QToolButton::clicked,
-            this, [this] { zoom(true); });
-    row->addWidget(spinner);
+    addZoomSpinner(bar, [this](bool in) { zoom(in); });
     zoomCaption_ = addLabel(bar, design_->zoomCaption(), "ZoomCaption");
     row->addSpacing(8);
 
-    const struct {
-        const char* name;
-        const char* text;
-        RecordMove move;
-    } moves[] = {{"RecordFirst", "|<", RecordMove::First},
-                 {"RecordPrev", "<", RecordMove::Prior},
-                 {"RecordNext", ">", RecordMove::Next},
-                 {"RecordLast", ">|", RecordMove::Last}};
-    for (const auto& move : moves) {
-        connect(addToolButton(bar, QLatin1String(move.text), move.name, {}), &QToolButton::clicked,
-                this, [this, m = move.move] { design_->moveRecord(m); });
-    }
+    addRecordButtons(bar, *design_, haveRecords_);
     row->addStretch();
     return bar;
 }
@@ -312,42 +262,8 @@ bool TLabelDesignScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TLabelDesignScreen::designKey(QObject* receiver, QKeyEvent* event) {
-    if (receiver == description_ || description_->hasFocus()) return false;
-    const int key = event->key();
-    if (event->modifiers() & Qt::KeypadModifier && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
-        zoom(key == Qt::Key_Plus);
-        return true;
-    }
-    QScrollBar* bar = scroll_->verticalScrollBar();
-    switch (key) {
-        case Qt::Key_PageUp:
-            bar->setValue(bar->value() - bar->singleStep());
-            return true;
-        case Qt::Key_PageDown:
-            bar->setValue(bar->value() + bar->singleStep());
-            return true;
-        case Qt::Key_Home:
-            bar->setValue(bar->minimum());
-            return true;
-        case Qt::Key_End:
-            bar->setValue(bar->maximum());
-            return true;
-        // Moving between controls, pressing one and closing stay the window's.
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            return false;
-        default:
-            break;
-    }
-    // The surface itself, or a key it left that now passes up to its parents.
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || widget == surface_ || widget->isAncestorOf(surface_)) return false;
-    QApplication::sendEvent(surface_, event);
-    return true;
+    return designWindowKey(receiver, event, surface_, scroll_, description_,
+                           [this](bool in) { zoom(in); });
 }
 
 }  // namespace vm

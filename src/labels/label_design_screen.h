@@ -66,8 +66,6 @@ private:
     QWidget* buildToolBar();
     QWidget* buildDescriptionBar();
     QWidget* buildButtonBar();
-    QToolButton* addToolButton(QWidget* bar, const QString& text, const char* name,
-                               const QString& hint);
     void pickTool(TLPanelState state);
     void backToPointer();
     void zoom(bool in);
@@ -83,6 +81,7 @@ private:
 
     QString settingsFile_;
     bool activated_ = false;
+    bool haveRecords_ = false;
     ChangeLayout changeLayout_;
     QScrollArea* scroll_ = nullptr;
     TGLabelPanel* surface_ = nullptr;

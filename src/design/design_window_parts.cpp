@@ -1,0 +1,116 @@
+#include "design/design_window_parts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "design/design_session.h"
+
+namespace vm::design {
+
+QToolButton* addToolButton(QWidget* bar, const QString& text, const char* name,
+                           const QString& hint) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QPushButton* addPushButton(QWidget* bar, const QString& text, const char* name) {
+    auto* button = new QPushButton(text, bar);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+QLabel* addLabel(QWidget* bar, const QString& text, const char* name) {
+    auto* label = new QLabel(text, bar);
+    if (name) label->setObjectName(QLatin1String(name));
+    bar->layout()->addWidget(label);
+    return label;
+}
+
+QWidget* addZoomSpinner(QWidget* bar, const std::function<void(bool in)>& zoom) {
+    auto* spinner = new QWidget(bar);
+    spinner->setObjectName(QStringLiteral("ZoomSpinner"));
+    spinner->setToolTip(QStringLiteral(
+        "Press plus (+) or minus (-) to \nincrease or decrease the zoom percentage"));
+    auto* spin = new QHBoxLayout(spinner);
+    spin->setContentsMargins(0, 0, 0, 0);
+    spin->setSpacing(0);
+    QObject::connect(addToolButton(spinner, QStringLiteral("\u2212"), "ZoomSpinnerDown", {}),
+                     &QToolButton::clicked, spinner, [zoom] { zoom(false); });
+    QObject::connect(addToolButton(spinner, QStringLiteral("+"), "ZoomSpinnerUp", {}),
+                     &QToolButton::clicked, spinner, [zoom] { zoom(true); });
+    bar->layout()->addWidget(spinner);
+    return spinner;
+}
+
+void addRecordButtons(QWidget* bar, DesignSession& session, bool haveRecords) {
+    const struct {
+        const char* name;
+        const char* text;
+        RecordMove move;
+    } moves[] = {{"RecordFirst", "|<", RecordMove::First},
+                 {"RecordPrev", "<", RecordMove::Prior},
+                 {"RecordNext", ">", RecordMove::Next},
+                 {"RecordLast", ">|", RecordMove::Last}};
+    for (const auto& move : moves) {
+        QToolButton* button = addToolButton(bar, QLatin1String(move.text), move.name, {});
+        button->setEnabled(haveRecords);
+        QObject::connect(button, &QToolButton::clicked, bar,
+                         [&session, m = move.move] { session.moveRecord(m); });
+    }
+}
+
+bool designWindowKey(QObject* receiver, QKeyEvent* event, QWidget* surface, QScrollArea* scroll,
+                     QLineEdit* description, const std::function<void(bool in)>& zoom) {
+    if (receiver == description || description->hasFocus()) return false;
+    const int key = event->key();
+    if (event->modifiers() & Qt::KeypadModifier && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+        zoom(key == Qt::Key_Plus);
+        return true;
+    }
+    QScrollBar* bar = scroll->verticalScrollBar();
+    switch (key) {
+        case Qt::Key_PageUp:
+            bar->setValue(bar->value() - bar->singleStep());
+            return true;
+        case Qt::Key_PageDown:
+            bar->setValue(bar->value() + bar->singleStep());
+            return true;
+        case Qt::Key_Home:
+            bar->setValue(bar->minimum());
+            return true;
+        case Qt::Key_End:
+            bar->setValue(bar->maximum());
+            return true;
+        // Moving between controls, pressing one and closing stay the window's.
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return false;
+        default:
+            break;
+    }
+    // The surface itself, or a key it left that now passes up to its parents.
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget == surface || widget->isAncestorOf(surface)) return false;
+    QApplication::sendEvent(surface, event);
+    return true;
+}
+
+}  // namespace vm::design
