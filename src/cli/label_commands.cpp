@@ -1,24 +1,22 @@
 #include "cli/label_commands.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QString>
-#include <filesystem>
 
 #include "cli/address_commands.h"
 #include "cli/csv_writer.h"
 #include "cli/gui_application.h"
+#include "cli/print_sources.h"
+#include "core/data_root.h"
 #include "labels/label_output.h"
-#include "labels/presort_feed.h"
 #include "labels/label_printing.h"
+#include "labels/label_setup_store.h"
+#include "labels/presort_feed.h"
 #include "layout/bin_names.h"
 #include "layout/graphic_control.h"
 #include "layout/object_filer.h"
 #include "layout/record_source.h"
-#include "records/sort_orders.h"
-#include "core/data_root.h"
-#include "labels/label_setup_store.h"
 #include "xbase/table.h"
 
 namespace vm::cli {
@@ -93,20 +91,7 @@ LabelOptions parse(const std::vector<std::string>& args) {
 }
 
 QString sysdataDir(const LabelOptions& o) {
-    if (!o.sysdata.empty()) return QString::fromStdString(o.sysdata);
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return DataRoot::locate(QString::fromStdString(self.parent_path().string())).sysdataDir();
-}
-
-// The table of that name in the folder, in its description order when it
-// has the tag.
-xbase::Table openTable(const QString& dir, const char* name) {
-    const QString path = findIgnoringCase(dir, QLatin1String(name));
-    if (!QFileInfo::exists(path)) throw LabelUsageError{"no " + std::string(name) + " in " + dir.toStdString()};
-    xbase::Table table = xbase::Table::open(path.toStdString(), xbase::OpenMode::ReadOnly);
-    if (table.indexState() == xbase::IndexState::Open) table.setOrder("DESCRIPT");
-    return table;
+    return sysdataDirOr(o.sysdata);
 }
 
 std::string inches(double v) {
@@ -114,31 +99,32 @@ std::string inches(double v) {
 }
 
 int listSetups(const LabelOptions& o, std::ostream& out) {
-    xbase::Table table = openTable(sysdataDir(o), "LABEL.DBF");
+    xbase::Table table = openLayoutTable(sysdataDir(o), "LABEL.DBF");
     CsvWriter csv(out);
     csv.writeRow({"Description", "Stock", "Height", "Width", "Across", "Down", "Layout file"});
     for (table.first(); !table.eof(); table.next()) {
         if (table.isDeleted()) continue;
         const LabelSetup s = readLabelSetup(table);
-        csv.writeRow({s.description.toStdString(), s.sheetName().toStdString(), inches(s.labelHeight),
-                      inches(s.labelWidth), std::to_string(s.across), std::to_string(s.down),
-                      s.layoutFile.toStdString()});
+        csv.writeRow({s.description.toStdString(), s.sheetName().toStdString(),
+                      inches(s.labelHeight), inches(s.labelWidth), std::to_string(s.across),
+                      std::to_string(s.down), s.layoutFile.toStdString()});
     }
     return 0;
 }
 
 int listStocks(const LabelOptions& o, std::ostream& out) {
-    xbase::Table table = openTable(sysdataDir(o), "LBLTPL.DBF");
+    xbase::Table table = openLayoutTable(sysdataDir(o), "LBLTPL.DBF");
     const QString maker = QString::fromStdString(o.maker).trimmed();
     const QString search = QString::fromStdString(o.search);
     CsvWriter csv(out);
-    csv.writeRow({"Description", "Maker", "Printer", "Product", "Height", "Width", "Across",
-                  "Down", "Paper"});
+    csv.writeRow({"Description", "Maker", "Printer", "Product", "Height", "Width", "Across", "Down",
+                  "Paper"});
     for (table.first(); !table.eof(); table.next()) {
         if (table.isDeleted()) continue;
         const LabelSetup s = readLabelStock(table);
         if (!maker.isEmpty() && s.manufacturer.compare(maker, Qt::CaseInsensitive) != 0) continue;
-        if (!search.isEmpty() && !s.templateDescription.contains(search, Qt::CaseInsensitive)) continue;
+        if (!search.isEmpty() && !s.templateDescription.contains(search, Qt::CaseInsensitive))
+            continue;
         csv.writeRow({s.templateDescription.toStdString(), s.manufacturer.toStdString(),
                       s.printer.toStdString(), s.productType.toStdString(), inches(s.labelHeight),
                       inches(s.labelWidth), std::to_string(s.across), std::to_string(s.down),
@@ -172,12 +158,13 @@ int copiesOf(const std::string& text) {
 
 int printLabels(const LabelOptions& o, std::ostream& err) {
     const QString sysdata = sysdataDir(o);
-    xbase::Table setups = openTable(sysdata, "LABEL.DBF");
+    xbase::Table setups = openLayoutTable(sysdata, "LABEL.DBF");
     std::optional<LabelSetup> setup;
     for (setups.first(); !setups.eof(); setups.next()) {
         if (setups.isDeleted()) continue;
         const LabelSetup s = readLabelSetup(setups);
-        if (s.description.compare(QString::fromStdString(o.setup), Qt::CaseInsensitive) == 0) setup = s;
+        if (s.description.compare(QString::fromStdString(o.setup), Qt::CaseInsensitive) == 0)
+            setup = s;
     }
     if (!setup) throw LabelUsageError{"no label setup \"" + o.setup + "\""};
     const auto layoutName = layoutFileNameFromTable(setup->layoutFile, LayoutFileKind::Label);
@@ -186,26 +173,13 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
         throw LabelUsageError{"Label definition file has been removed from the sysdata directory"};
     }
     const LabelSheet sheet(*setup);
-    const PositionMask mask = PositionMask::skipping(sheet.positions(), skippedPositions(o.skip, sheet.positions()));
+    const PositionMask mask =
+        PositionMask::skipping(sheet.positions(), skippedPositions(o.skip, sheet.positions()));
     if (!mask.any()) throw LabelUsageError{LabelPrintRun::noPositionMessage().toStdString()};
     const int copies = copiesOf(o.copies);
 
-    xbase::Table table = xbase::Table::open(o.table, xbase::OpenMode::ReadOnly);
-    table.setShowDeleted(false);
-    if (!o.filter.empty()) {
-        std::string query;
-        const AddressOutcome built = filterFileQuery(o.filter, query);
-        if (!built.ok) throw LabelUsageError{built.message};
-        table.setQuery(query);
-    }
     if (!o.order.empty() && o.presort) throw LabelUsageError{"--presort sets the order itself"};
-    if (!o.order.empty()) {
-        const SortOrder* order = findSortOrder(QString::fromStdString(o.order));
-        if (!order) throw LabelUsageError{"no sort order " + o.order};
-        if (table.setOrder(order->tag.toStdString()) < 1) {
-            throw LabelUsageError{"the table has no index tag " + order->tag.toStdString()};
-        }
-    }
+    xbase::Table table = openAddressRecords(o.table, o.filter, o.order);
 
     const auto app = guiApplicationIfNone();
     TGLabelObjectFiler::Objects objects;

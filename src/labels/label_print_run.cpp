@@ -7,19 +7,11 @@ namespace vm {
 
 LabelPrintRun::LabelPrintRun(std::vector<TGGraphicControl*> objects, const LabelSetup& setup,
                              PositionMask mask, int copies)
-    : objects_(std::move(objects)),
+    : host_(std::move(objects)),
       sheet_(setup),
       mask_(std::move(mask)),
       copies_(std::max(1, copies)) {
     mask_.resize(sheet_.positions());
-    for (TGGraphicControl* object : objects_) {
-        hosts_.push_back(object->host());
-        object->setHost(this);
-    }
-}
-
-LabelPrintRun::~LabelPrintRun() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->setHost(hosts_[i]);
 }
 
 QString LabelPrintRun::noPositionMessage() {
@@ -34,7 +26,7 @@ LabelRunResult LabelPrintRun::run(PrintJob& job, LabelRecordFeed& feed) {
     font.family = QStringLiteral("Arial");
     font.pointSize = 8;
     job.setFont(font);
-    for (TGGraphicControl* object : objects_) object->resetCounter();
+    host_.resetCounters();
 
     PositionWalker walker(sheet_, mask_);
     int position = 0;
@@ -53,31 +45,30 @@ LabelRunResult LabelPrintRun::run(PrintJob& job, LabelRecordFeed& feed) {
             feed.advance();
             continue;
         }
-        current_ = &feed.record();
+        host_.setRecord(&feed.record());
         for (int copy = 0; copy < copies_; ++copy) {
             if (!walker.next(position, newSheet)) {
                 result.error = noPositionMessage();
-                current_ = nullptr;
+                host_.setRecord(nullptr);
                 return result;
             }
             if (newSheet) job.newPage();
             const QPointF at = sheet_.origin(position);
-            for (TGGraphicControl* object : objects_) object->updateData();
-            for (TGGraphicControl* object : objects_) object->printObject(job, at.x(), at.y());
-            for (TGGraphicControl* object : objects_) object->nextRecord();
+            host_.printRecord(job, at.x(), at.y());
+            host_.nextRecord();
             ++result.labels;
             if (progress_) progress_(result.labels);
             if ((stopped_ && stopped_()) || job.aborted()) {
                 result.stopped = true;
                 ++result.records;
-                current_ = nullptr;
+                host_.setRecord(nullptr);
                 return result;
             }
         }
         ++result.records;
         feed.advance();
     }
-    current_ = nullptr;
+    host_.setRecord(nullptr);
     return result;
 }
 

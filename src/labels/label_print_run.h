@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "labels/label_sheet.h"
-#include "layout/layout_host.h"
+#include "layout/printing_host.h"
 
 namespace vm {
 
@@ -36,11 +36,10 @@ struct LabelRunResult {
     QString error;  // set when nothing could be printed
 };
 
-class LabelPrintRun : private LayoutHost {
+class LabelPrintRun {
 public:
     LabelPrintRun(std::vector<TGGraphicControl*> objects, const LabelSetup& setup,
                   PositionMask mask, int copies);
-    ~LabelPrintRun() override;
 
     // Checked after every label; true ends the run there.
     void setStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
@@ -52,16 +51,10 @@ public:
     static QString noPositionMessage();
 
 private:
-    bool printing() const override { return true; }
-    bool displayDataValues() const override { return true; }
-    const RecordSource* records() const override { return current_; }
-
-    std::vector<TGGraphicControl*> objects_;
-    std::vector<LayoutHost*> hosts_;  // each object's own, given back afterwards
+    PrintingHost host_;
     LabelSheet sheet_;
     PositionMask mask_;
     int copies_;
-    const RecordSource* current_ = nullptr;
     std::function<bool()> stopped_;
     std::function<void(int)> progress_;
 };

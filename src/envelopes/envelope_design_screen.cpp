@@ -1,0 +1,247 @@
+#include "envelopes/envelope_design_screen.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/help_calls.h"
+#include "core/whats_this.h"
+#include "core/window_placement.h"
+#include "design/design_window_parts.h"
+#include "design/surface_dialogs.h"
+#include "envelopes/envelope_size_dialog.h"
+
+namespace vm {
+
+using namespace design;
+
+namespace {
+
+constexpr int kHelpTopic = 1080;
+// What the description edit takes; the design keeps 50 of it.
+constexpr int kTypedDescriptionLength = 60;
+
+struct Tool {
+    TLPanelState state;
+    const char* name;
+    const char* text;
+    const char* hint;
+};
+
+// In tool-bar order.
+constexpr Tool kTools[] = {
+    {TLPanelState::psPointing, "Pointerbutton", "\u2196", "Selection tool"},
+    {TLPanelState::psLabel, "DrawLabelButton", "A", "Text tool"},
+    {TLPanelState::psMultiLineLabel, "DrawMLTextButton", "\u2261", "Multi-line text tool"},
+    {TLPanelState::psRectangle, "DrawRectanglebutton", "\u25AD", "Rectangle tool"},
+    {TLPanelState::psEllipse, "DrawEllipseButton", "\u25EF", "Ellipse tool"},
+    {TLPanelState::psRoundRectangle, "DrawRoundrectbutton", "\u25A2", "Round Rectangle tool"},
+    {TLPanelState::psLine, "DrawLinebutton", "\u2502", "Line Tool"},
+    {TLPanelState::psImage, "DrawImageButton", "Art", "Clip Art Tool"},
+    {TLPanelState::psPostNetBarCode, "DrawPostNetBarCodeButton", "|||", "Postnet Barcode tool"},
+    {TLPanelState::psFIMBarCode, "DrawFIMBarcodeButton", "FIM", "FIM Barcode tool"},
+    {TLPanelState::psDataLabel, "DrawFieldButton", "[F]", "Database Field tool"},
+    {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
+};
+
+}  // namespace
+
+TEnvelopeDesignScreen::TEnvelopeDesignScreen(const QString& description, int paperNumber,
+                                             PreviewRecords* records, QString settingsFile,
+                                             QWidget* parent)
+    : QDialog(parent), settingsFile_(std::move(settingsFile)), haveRecords_(records != nullptr) {
+    setObjectName(QStringLiteral("TEnvelopeDesignScreen"));
+    setWindowTitle(QStringLiteral("Envelope Design Screen"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    resize(760, 480);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("ScrollBox1"));
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    surface_ = new TEnvelopePanel(scroll_);
+    design_ = std::make_unique<EnvelopeDesign>(*surface_, description, paperNumber, records);
+    scroll_->setWidget(surface_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildDescriptionBar(description));
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(buildButtonBar());
+
+    connect(surface_, &TGBasePanel::droppedObject, this, &TEnvelopeDesignScreen::backToPointer);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+TEnvelopeDesignScreen::~TEnvelopeDesignScreen() = default;
+
+QWidget* TEnvelopeDesignScreen::buildToolBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolPanel"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+
+    tools_ = new QButtonGroup(this);
+    tools_->setExclusive(true);
+    for (const Tool& tool : kTools) {
+        QToolButton* button = addToolButton(bar, QString::fromUtf8(tool.text), tool.name,
+                                            QString::fromLatin1(tool.hint));
+        button->setCheckable(true);
+        tools_->addButton(button, static_cast<int>(tool.state));
+    }
+    tools_->button(static_cast<int>(TLPanelState::psPointing))->setChecked(true);
+    connect(tools_, &QButtonGroup::idClicked, this,
+            [this](int id) { pickTool(static_cast<TLPanelState>(id)); });
+    row->addSpacing(8);
+
+    const auto toggle = [this, bar](const QString& text, const char* name, const QString& hint,
+                                    auto apply) {
+        QToolButton* button = addToolButton(bar, text, name, hint);
+        button->setCheckable(true);
+        connect(button, &QToolButton::toggled, this, apply);
+    };
+    toggle(QStringLiteral("USPS"), "USPSTemplate", QStringLiteral("Show USPS Automation Template"),
+           [this](bool on) { surface_->setShowTemplate(on); });
+    toggle(QStringLiteral("\u2B1A"), "ShowPrinterMarginsButton",
+           QStringLiteral("Show the printer's unprintable areas (shown as red dotted line)"),
+           [this](bool on) { surface_->setShowPrinterMargins(on); });
+    toggle(QStringLiteral("#"), "ShowGrid", QStringLiteral("Show grid"),
+           [this](bool on) { surface_->setShowGrid(on); });
+    toggle(QStringLiteral("\u2316"), "SnapToGrid", QStringLiteral("Snap to Grid"),
+           [this](bool on) { surface_->setSnapToGrid(on); });
+    toggle(QStringLiteral("[ab]"), "ShowFieldNamesButton",
+           QStringLiteral("Toggle display of field names or field values"),
+           [this](bool on) { surface_->setDisplayDataValues(!on); });
+    row->addSpacing(8);
+
+    addZoomSpinner(bar, [this](bool in) { zoom(in); });
+    zoomCaption_ = addLabel(bar, design_->zoomCaption(), "ZoomCaption");
+    row->addSpacing(8);
+    addRecordButtons(bar, *design_, haveRecords_);
+    row->addStretch();
+    return bar;
+}
+
+QWidget* TEnvelopeDesignScreen::buildDescriptionBar(const QString& description) {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    addLabel(bar, QStringLiteral("Description:"));
+    description_ = new QLineEdit(description, bar);
+    description_->setObjectName(QStringLiteral("LabelSetupDescription"));
+    description_->setMaxLength(kTypedDescriptionLength);
+    connect(description_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        design_->setDescription(text);
+        showSave();
+    });
+    row->addWidget(description_, 1);
+    return bar;
+}
+
+QWidget* TEnvelopeDesignScreen::buildButtonBar() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    defaultFont_ = addPushButton(bar, DesignSession::defaultFontCaption(design_->defaultFont()),
+                                 "DefaultFontbutton");
+    connect(defaultFont_, &QPushButton::clicked, this, &TEnvelopeDesignScreen::chooseDefaultFont);
+    coordinateLeft_ = addLabel(bar, QStringLiteral("Left: "), "CoordinateLeft");
+    coordinateTop_ = addLabel(bar, QStringLiteral("Top: "), "CoordinateTop");
+    coordinateLeft_->setMinimumWidth(70);
+    coordinateTop_->setMinimumWidth(70);
+    row->addStretch();
+    connect(addPushButton(bar, QStringLiteral("Change Size"), "ChangeLayoutButton"),
+            &QPushButton::clicked, this, &TEnvelopeDesignScreen::changeSize);
+    saveButton_ = addPushButton(bar, QStringLiteral("Save"), "SaveButton");
+    saveButton_->setVisible(false);
+    connect(saveButton_, &QPushButton::clicked, this, &TEnvelopeDesignScreen::save);
+    connect(addPushButton(bar, QStringLiteral("Cancel"), "CancelButton"), &QPushButton::clicked,
+            this, &QDialog::reject);
+    connect(addPushButton(bar, QStringLiteral("Help"), "Helpbutton"), &QPushButton::clicked, this,
+            [] { showHelpTopic(kHelpTopic); });
+    auto* mouseHelp = makeWhatsThisButton(bar);
+    mouseHelp->setObjectName(QStringLiteral("MouseHelpButton"));
+    row->addWidget(mouseHelp);
+    return bar;
+}
+
+void TEnvelopeDesignScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
+    if (!settingsFile_.isEmpty()) restorePlacement(settingsFile_, this, parentWidget());
+    design_->open();
+    // From now on every change of the layout is an edit.
+    connect(surface_, &TGBasePanel::labelChanged, this, [this] {
+        design_->layoutChanged();
+        showSave();
+    });
+    showSave();
+}
+
+void TEnvelopeDesignScreen::done(int result) {
+    if (!settingsFile_.isEmpty() && activated_) savePlacement(settingsFile_, this);
+    QDialog::done(result);
+}
+
+void TEnvelopeDesignScreen::showSave() {
+    saveButton_->setVisible(design_->saveShown());
+}
+
+void TEnvelopeDesignScreen::pickTool(TLPanelState state) {
+    surface_->setPanelState(state);
+}
+
+void TEnvelopeDesignScreen::backToPointer() {
+    surface_->setPanelState(TLPanelState::psPointing);
+    tools_->button(static_cast<int>(TLPanelState::psPointing))->setChecked(true);
+}
+
+void TEnvelopeDesignScreen::zoom(bool in) {
+    in ? design_->zoomIn() : design_->zoomOut();
+    zoomCaption_->setText(design_->zoomCaption());
+}
+
+void TEnvelopeDesignScreen::changeSize() {
+    TChooseEnvelopeLayout chooser(design_->paperNumber(), this);
+    if (!SurfaceDialogs::runner()(chooser)) return;
+    design_->changeSize(chooser.paperNumber());
+    showSave();
+}
+
+void TEnvelopeDesignScreen::chooseDefaultFont() {
+    if (design_->chooseDefaultFont()) {
+        defaultFont_->setText(DesignSession::defaultFontCaption(design_->defaultFont()));
+    }
+}
+
+void TEnvelopeDesignScreen::save() {
+    design_->save(description_->text());
+    accept();
+}
+
+bool TEnvelopeDesignScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == surface_ && event->type() == QEvent::MouseMove) {
+        const auto [left, top] =
+            design_->positionTexts(static_cast<QMouseEvent*>(event)->position().toPoint());
+        coordinateLeft_->setText(left);
+        coordinateTop_->setText(top);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        return designWindowKey(watched, static_cast<QKeyEvent*>(event), surface_, scroll_,
+                               description_, [this](bool in) { zoom(in); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace vm
