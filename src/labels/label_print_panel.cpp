@@ -10,12 +10,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/dialog_placement.h"
 #include "core/messages.h"
 #include "design/preview_form.h"
 #include "design/print_status.h"
+#include "design/record_choice_box.h"
 #include "design/surface_dialogs.h"
 #include "labels/label_output.h"
 #include "labels/label_printing.h"
@@ -53,29 +53,11 @@ LabelPrintPanel::LabelPrintPanel(const PrintTableContext& context, QString setti
       layoutPath_(std::move(layoutPath)),
       printers_(PrinterList::systemPrinters, false),
       openPrinter_(systemPrinter) {
-    auto* what = new QGroupBox(QStringLiteral("What to Print"), this);
-    what->setObjectName(QStringLiteral("WhatToPrint"));
-    all_ = named<QRadioButton>("All records", "rbQAll", what);
-    filter_ = named<QRadioButton>("Records matching filter", "rbQFilter", what);
-    onlyThis_ = named<QRadioButton>("Only current record", "rbOnlyThis", what);
-    startCurrent_ = named<QCheckBox>("Start from current record", "StartCurrentCheck", what);
-    presort_ = named<QCheckBox>("Presort for Bulk Mail", "PresortCheck", what);
-    filter_->setChecked(true);
-    if (!context_.mainFiltered) {
-        filter_->setEnabled(false);
-        all_->setChecked(true);
-    }
-    auto* whatLayout = new QVBoxLayout(what);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{all_, filter_, onlyThis_, startCurrent_, presort_}) {
-        whatLayout->addWidget(w);
-    }
-    for (QRadioButton* b : {all_, filter_, onlyThis_}) {
-        connect(b, &QRadioButton::toggled, this, &LabelPrintPanel::choiceChanged);
-    }
-    for (QCheckBox* box : {startCurrent_, presort_}) {
-        connect(box, &QCheckBox::toggled, this, [this] { presort_plan_.reset(); });
-    }
+    what_ = new RecordChoiceBox(RecordChoice::Filter, context_.mainFiltered, this);
+    presort_ = named<QCheckBox>("Presort for Bulk Mail", "PresortCheck", what_);
+    what_->addOption(presort_);
+    connect(what_, &RecordChoiceBox::changed, this, &LabelPrintPanel::choiceChanged);
+    connect(presort_, &QCheckBox::toggled, this, [this] { presort_plan_.reset(); });
 
     printer_ = new QComboBox(this);
     printer_->setObjectName(QStringLiteral("PrinterCombo"));
@@ -92,7 +74,7 @@ LabelPrintPanel::LabelPrintPanel(const PrintTableContext& context, QString setti
     buttons->addWidget(preview);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(what);
+    layout->addWidget(what_);
     layout->addWidget(printer_);
     layout->addLayout(buttons);
 }
@@ -114,17 +96,12 @@ void LabelPrintPanel::fillPrinters() {
 void LabelPrintPanel::choiceChanged() {
     presort_plan_.reset();
     // A single record is no mailing to presort.
-    if (onlyThis_->isChecked()) presort_->setChecked(false);
-    presort_->setEnabled(!onlyThis_->isChecked());
+    if (what_->onlyCurrent()) presort_->setChecked(false);
+    presort_->setEnabled(!what_->onlyCurrent());
 }
 
 RecordRequest LabelPrintPanel::request() const {
-    RecordRequest r;
-    r.choice = all_->isChecked()        ? RecordChoice::All
-               : onlyThis_->isChecked() ? RecordChoice::OnlyThis
-                                        : RecordChoice::Filter;
-    r.startFromCurrent = startCurrent_->isChecked();
-    return r;
+    return what_->request();
 }
 
 void LabelPrintPanel::run(bool printing) {

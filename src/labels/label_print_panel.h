@@ -14,7 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QPrinter;
 class QPushButton;
-class QRadioButton;
 
 namespace vm {
 
@@ -22,6 +21,8 @@ namespace vm {
 // Print and Preview. Each run asks for the positions and copies, then runs
 // the label loop in the status window, and shows a preview or sends the
 // labels to the printer; the address table is given back as it was.
+class RecordChoiceBox;
+
 class LabelPrintPanel : public QWidget {
     Q_OBJECT
 public:
@@ -61,10 +62,7 @@ private:
     PositionMask mask_;
     int copies_ = 1;
     std::optional<PresortPlan> presort_plan_;
-    QRadioButton* all_;
-    QRadioButton* filter_;
-    QRadioButton* onlyThis_;
-    QCheckBox* startCurrent_;
+    RecordChoiceBox* what_;
     QCheckBox* presort_;
     QComboBox* printer_;
 };

@@ -1,5 +1,5 @@
 #include "labels/label_setup_screen.h"
-#include "labels/description_grid.h"
+#include "design/description_grid.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

@@ -1,5 +1,5 @@
 #include "labels/select_label.h"
-#include "labels/description_grid.h"
+#include "design/description_grid.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "labels/description_grid.h"
+#include "design/description_grid.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
