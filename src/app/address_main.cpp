@@ -24,7 +24,6 @@
 #include "app/screen_edge.h"
 #include "core/address_file.h"
 #include "core/command_scope.h"
-#include "labels/labels_entry.h"
 #include "core/dialog_placement.h"
 #include "core/help_calls.h"
 #include "core/messages.h"
@@ -36,8 +35,10 @@
 #include "core/system_reindex_dialog.h"
 #include "core/whats_this.h"
 #include "core/window_placement.h"
+#include "envelopes/envelopes_entry.h"
 #include "help/about_dialog.h"
 #include "help/getting_started.h"
+#include "labels/labels_entry.h"
 #include "records/new_record.h"
 #include "records/new_record_dialog.h"
 #include "records/record_lookup.h"
@@ -432,6 +433,11 @@ void TAddressMain::rebuildSystemIndexes() {
 void TAddressMain::printLabels() {
     CommandScope scope(session_.table(), commandHooks());
     showLabelSetups(root_, session_.table(), filter_.isSet(), this);
+}
+
+void TAddressMain::printEnvelopes() {
+    CommandScope scope(session_.table(), commandHooks());
+    showEnvelopes(root_, session_.table(), filter_.isSet(), this);
 }
 
 void TAddressMain::preferences() {

@@ -177,6 +177,7 @@ private:
     void rebuildSystemIndexes();
     void preferences();
     void printLabels();
+    void printEnvelopes();
     void about();
     void gettingStarted();
     void buildRecentFilesMenu();

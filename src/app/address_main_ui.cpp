@@ -255,8 +255,10 @@ void TAddressMain::buildMenus() {
     readyActions_.push_back(labels);
     notYet(printMenu_, QStringLiteral("Print Le&tters"), "PrintLetters",
            QKeySequence(Qt::CTRL | Qt::Key_T));
-    notYet(printMenu_, QStringLiteral("Print &Envelopes"), "PrintEnvelopes",
-           QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* envelopes = addItem(printMenu_, QStringLiteral("Print &Envelopes"), "PrintEnvelopes",
+                                 QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(envelopes, &QAction::triggered, this, &TAddressMain::printEnvelopes);
+    readyActions_.push_back(envelopes);
     notYet(printMenu_, QStringLiteral("Print &Reports"), "PrintReports",
            QKeySequence(Qt::CTRL | Qt::Key_R));
     notYet(printMenu_, QStringLiteral("Print C&urrent Record"), "PrintCurrent",
@@ -314,6 +316,8 @@ void TAddressMain::buildToolBar() {
             action = setFilterItem_;
         } else if (QLatin1String(tool.name) == QLatin1String("LabelsButton")) {
             action = printMenu_->findChild<QAction*>(QStringLiteral("PrintLabels"));
+        } else if (QLatin1String(tool.name) == QLatin1String("EnvelopesButton")) {
+            action = printMenu_->findChild<QAction*>(QStringLiteral("PrintEnvelopes"));
         }
         if (action) {
             connect(b, &QToolButton::clicked, action, &QAction::trigger);

@@ -8,6 +8,7 @@
 
 #include "cli/address_commands.h"
 #include "cli/csv_writer.h"
+#include "cli/envelope_commands.h"
 #include "cli/label_commands.h"
 #include "cli/layout_commands.h"
 #include "core/address_file.h"
@@ -341,11 +342,15 @@ void useFilterFile(Options& o) {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out << kUsage << "\nLayouts and barcodes:\n" << kLayoutUsage << "\nLabels:\n" << kLabelUsage;
+        out << kUsage << "\nLayouts and barcodes:\n"
+            << kLayoutUsage << "\nLabels:\n"
+            << kLabelUsage << "\nEnvelopes:\n"
+            << kEnvelopeUsage;
         return args.empty() ? 1 : 0;
     }
     if (auto status = runLayoutCommand(args, out, err)) return *status;
     if (auto status = runLabelCommand(args, out, err)) return *status;
+    if (auto status = runEnvelopeCommand(args, out, err)) return *status;
     try {
         Options o = parse(args);
         static const std::vector<std::string> commands = {"info", "list",    "count",  "index",

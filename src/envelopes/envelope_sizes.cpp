@@ -68,13 +68,12 @@ std::optional<int> envelopeSizeRow(int paperNumber) {
 }
 
 QPageSize envelopePageSize(int paperNumber) {
-    // The page sizes are portrait: the short side across.
-    const QPageSize::PageSizeId id = QPageSize::id(paperNumber);
-    if (id != QPageSize::Custom) return QPageSize(id);
+    // Upright, the short side across, as printers list paper; a standard
+    // envelope size where the measure matches one.
     const QSizeF inches = envelopeInches(paperNumber);
-    return QPageSize(QSizeF(std::min(inches.width(), inches.height()),
-                            std::max(inches.width(), inches.height())),
-                     QPageSize::Inch);
+    const QSizeF upright(std::min(inches.width(), inches.height()),
+                         std::max(inches.width(), inches.height()));
+    return QPageSize(upright * 25.4, QPageSize::Millimeter, {}, QPageSize::FuzzyMatch);
 }
 
 }  // namespace vm
