@@ -19,6 +19,7 @@
 #include "design/label_panel.h"
 #include "design/preview_form.h"
 #include "design/print_status.h"
+#include "design/scripted_runner.h"
 #include "design/surface_dialogs.h"
 #include "labels/address_table_fixture.h"
 #include "labels/label_print_panel.h"
@@ -30,6 +31,8 @@
 #include "print/pdf_probe.h"
 
 using namespace vm;
+using test::runStatus;
+using test::ScriptedRunner;
 
 namespace {
 
@@ -41,44 +44,6 @@ public:
     }
     StoreOutcome saveLayout(const QString&) override { return {false, {}}; }
 };
-
-// Each dialog the window runs takes the next step; the class names of the
-// dialogs are kept in the order they opened.
-class ScriptedRunner {
-public:
-    using Step = std::function<bool(QDialog&)>;
-    ScriptedRunner() : saved_(SurfaceDialogs::runner()) {
-        SurfaceDialogs::runner() = [this](QDialog& dialog) {
-            opened << QString::fromLatin1(dialog.metaObject()->className());
-            if (steps.empty()) return false;
-            const Step step = steps.front();
-            steps.pop_front();
-            return step(dialog);
-        };
-    }
-    ~ScriptedRunner() { SurfaceDialogs::runner() = saved_; }
-    std::deque<Step> steps;
-    QStringList opened;
-
-private:
-    SurfaceDialogs::Runner saved_;
-};
-
-// The status window run modally; `watch` sees it whenever events run, and
-// its button is pressed once the run has ended and waits for Ok.
-bool runStatus(QDialog& dialog, const std::function<void(TPrintStatus&)>& watch = {}) {
-    auto& status = dynamic_cast<TPrintStatus&>(dialog);
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (watch) watch(status);
-        if (status.outcome() != TPrintStatus::Outcome::Running && status.isVisible()) {
-            status.findChild<QPushButton*>(QStringLiteral("StatusButton"))->click();
-        }
-    });
-    timer.start();
-    return status.exec() == QDialog::Accepted;
-}
 
 bool acceptPositions(QDialog& dialog) {
     test::clickButton(dialog, "OkButton");
