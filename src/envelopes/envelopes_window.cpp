@@ -59,7 +59,9 @@ TVLEnvelopes::TVLEnvelopes(EnvelopeStore& store, EnvelopeDesigner& designer, Cho
     listLayout->addWidget(grid_, 1);
     listLayout->addLayout(listButtons);
 
-    miniature_ = new TEnvelopePanel(this);
+    // The miniature sizes itself; the holder only makes room for it.
+    miniatureHolder_ = new QWidget(this);
+    miniature_ = new TEnvelopePanel(miniatureHolder_);
     miniature_->setObjectName(QStringLiteral("EDisplay"));
     miniature_->setEnabled(false);
 
@@ -68,7 +70,7 @@ TVLEnvelopes::TVLEnvelopes(EnvelopeStore& store, EnvelopeDesigner& designer, Cho
         [this](const EnvelopeLayout& layout) { return store_.layoutPath(layout); }, this);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(miniature_, 0, Qt::AlignCenter);
+    side->addWidget(miniatureHolder_, 0, Qt::AlignCenter);
     side->addStretch();
     side->addWidget(buildRecordPanel());
     auto* top = new QHBoxLayout;
@@ -167,6 +169,7 @@ void TVLEnvelopes::showCurrent() {
     const QSizeF inches = layout.inches();
     miniature_->resize(roundHalfEven(kLayoutPixelsPerInch * inches.width() * kMiniatureZoom),
                        roundHalfEven(kLayoutPixelsPerInch * inches.height() * kMiniatureZoom));
+    miniatureHolder_->setFixedSize(miniature_->size());
     miniature_->show();
     showRecord();
 }

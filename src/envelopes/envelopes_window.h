@@ -73,6 +73,7 @@ private:
     bool activated_ = false;
     std::vector<EnvelopeStore::Entry> entries_;
     QTableWidget* grid_;
+    QWidget* miniatureHolder_;
     TEnvelopePanel* miniature_;
     QLabel* recordCaptions_;
     QPushButton* modify_;
