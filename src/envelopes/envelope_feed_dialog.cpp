@@ -40,13 +40,12 @@ TEnvelopeFeed::TEnvelopeFeed(const EnvelopeFeed& feed, QWidget* parent) : QDialo
     note->setWordWrap(true);
 
     auto* positionBox = new QGroupBox(QStringLiteral("Position"), this);
-    position_ = group(QStringLiteral("Position"), {"&Left", "&Right", "&Center"},
-                      {"LeftButton", "RightButton", "CenterButton"},
-                      std::clamp(feed.position, 0, 2), positionBox);
+    position_ =
+        group(positionBox, {"&Left", "&Right", "&Center"},
+              {"LeftButton", "RightButton", "CenterButton"}, std::clamp(feed.position, 0, 2));
     auto* orientationBox = new QGroupBox(QStringLiteral("Orientation"), this);
-    orientation_ = group(QStringLiteral("Orientation"), {"&Portrait", "&Landscape"},
-                         {"PortraitButton", "LandscapeButton"}, std::clamp(feed.orientation, 0, 1),
-                         orientationBox);
+    orientation_ = group(orientationBox, {"&Portrait", "&Landscape"},
+                         {"PortraitButton", "LandscapeButton"}, std::clamp(feed.orientation, 0, 1));
     clockwise_ = new QCheckBox(QStringLiteral("Clock&wise Rotation"), orientationBox);
     clockwise_->setObjectName(QStringLiteral("ClockwiseCheck"));
     clockwise_->setChecked(feed.clockWiseRotation);
@@ -54,8 +53,8 @@ TEnvelopeFeed::TEnvelopeFeed(const EnvelopeFeed& feed, QWidget* parent) : QDialo
     orientationBox->layout()->setAlignment(clockwise_, Qt::AlignLeft);
     offerWhatsThis(clockwise_, QLatin1String(kClockwiseHelp), kHelpTopic);
     auto* facingBox = new QGroupBox(QStringLiteral("Facing"), this);
-    facing_ = group(QStringLiteral("Facing"), {"&Up", "&Down"}, {"UpButton", "DownButton"},
-                    std::clamp(feed.facing, 0, 1), facingBox);
+    facing_ = group(facingBox, {"&Up", "&Down"}, {"UpButton", "DownButton"},
+                    std::clamp(feed.facing, 0, 1));
 
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("FeedPicture"));
@@ -96,12 +95,11 @@ TEnvelopeFeed::TEnvelopeFeed(const EnvelopeFeed& feed, QWidget* parent) : QDialo
     changed();
 }
 
-QButtonGroup* TEnvelopeFeed::group(const QString& title,
+QButtonGroup* TEnvelopeFeed::group(QGroupBox* box,
                                    const std::initializer_list<const char*>& captions,
-                                   const std::initializer_list<const char*>& names, int checked,
-                                   QWidget* box) {
+                                   const std::initializer_list<const char*>& names, int checked) {
     auto* buttons = new QButtonGroup(this);
-    buttons->setObjectName(title + QStringLiteral("Group"));
+    buttons->setObjectName(box->title() + QStringLiteral("Group"));
     auto* layout = new QVBoxLayout(box);
     int id = 0;
     auto name = names.begin();

@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 
 namespace vm {
@@ -28,8 +29,9 @@ public:
     EnvelopeFeed feed() const;
 
 private:
-    QButtonGroup* group(const QString& title, const std::initializer_list<const char*>& captions,
-                        const std::initializer_list<const char*>& names, int checked, QWidget* box);
+    // Radio buttons in the box, numbered from 0 in order; `checked` is on.
+    QButtonGroup* group(QGroupBox* box, const std::initializer_list<const char*>& captions,
+                        const std::initializer_list<const char*>& names, int checked);
     void changed();
 
     QButtonGroup* position_;
