@@ -7,6 +7,7 @@
 #include "core/dialog_placement.h"
 #include "core/help_calls.h"
 #include "core/messages.h"
+#include "core/printer_check.h"
 #include "design/preview_form.h"
 #include "design/print_status.h"
 #include "design/record_choice_box.h"
@@ -44,7 +45,8 @@ EnvelopePrintPanel::EnvelopePrintPanel(const PrintTableContext& context, QString
       settingsFile_(std::move(settingsFile)),
       currentLayout_(std::move(currentLayout)),
       layoutPath_(std::move(layoutPath)),
-      device_(std::make_unique<EnvelopePrinterDevice>()) {
+      // The system's default printer, or the built-in PDF printer without one.
+      device_(std::make_unique<EnvelopePrinterDevice>(PrinterList().defaultPrinter())) {
     what_ = new RecordChoiceBox(RecordChoice::OnlyThis, context_.mainFiltered, this);
     print_ = named("&Print", "PrintNow", this);
     print_->setDefault(true);
