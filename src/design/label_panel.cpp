@@ -2,6 +2,7 @@
 
 #include "layout/address_label.h"
 #include "layout/image_object.h"
+#include "layout/imb_barcode.h"
 #include "layout/line_shape.h"
 #include "layout/multi_line_labels.h"
 #include "layout/object_registry.h"
@@ -23,8 +24,8 @@ void TGDataPanel::setRecords(const RecordSource* records) {
 
 const ObjectRegistry& labelObjectRegistry() {
     static const ObjectRegistry registry = layoutObjectRegistry().subset(
-        {"TGLineShape", "TGPostNetBarCode", "TGImage", "TGLabelShapes", "TGPLabel", "TGPDLabel",
-         "TGCounterLabel", "TGSymbolLabel", "TGMultiLineLabel", "TGDMultiLineLabel",
+        {"TGLineShape", "TGPostNetBarCode", "TGIMBarCode", "TGImage", "TGLabelShapes", "TGPLabel",
+         "TGPDLabel", "TGCounterLabel", "TGSymbolLabel", "TGMultiLineLabel", "TGDMultiLineLabel",
          "TGDMultiLineAddressLabel"});
     return registry;
 }
@@ -127,6 +128,12 @@ void TGLabelPanel::placeObject(const QRect& dragged) {
             barcode->setAddressField(QStringLiteral("STREET"));
             addObject(std::move(barcode), rect);
             refreshData();
+            return;
+        }
+        case TLPanelState::psIMBarCode: {
+            auto* added = static_cast<TGIMBarCode*>(addObject(newIMBarCode(), rect));
+            refreshData();
+            added->editProperties();
             return;
         }
     }

@@ -42,9 +42,10 @@ enum class TLPanelState {
     psLine,
     psImage,
     psPostNetBarCode,
+    psIMBarCode,
 };
 
-// The label surface: the eleven kinds of object a label holds, placed with
+// The label surface: the twelve kinds of object a label holds, placed with
 // the tool the panel state names.
 class TGLabelPanel : public TGDataPanel {
     Q_OBJECT
