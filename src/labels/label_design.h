@@ -20,6 +20,8 @@ class LabelRecords;
 
 // A POSTNET barcode needs a label at least this wide (inches).
 inline constexpr double kPostNetLabelWidth = 2.85;
+// So does an Intelligent Mail barcode, whose 65 bars take 2.94 inches.
+inline constexpr double kIMBarCodeLabelWidth = 2.95;
 
 enum class RecordMove { First, Prior, Next, Last };
 
@@ -61,9 +63,9 @@ public:
     QString zoomCaption() const;
 
     // -- Tools ---------------------------------------------------------------------
-    // The tool for the next object. The barcode tool is refused on a label
-    // too narrow for one (with a message), and the pointer is taken instead;
-    // false then.
+    // The tool for the next object. A barcode tool is refused on a label
+    // too narrow for its code (with a message), and the pointer is taken
+    // instead; false then.
     bool chooseTool(TLPanelState state);
 
     // -- Stock picture ---------------------------------------------------------------
@@ -78,10 +80,10 @@ public:
     QString layoutCaption() const;
     // Takes the stock of a setup chosen with Change Layout (description and
     // layout file stay): the surface resized, objects pulled in, the art as
-    // the stock has it. On a label too narrow for a barcode every barcode is
-    // removed; returns how many, for the warning.
-    int changeStock(const LabelSetup& chosen);
-    static QString barcodesRemovedWarning(int removed);
+    // the stock has it. On a label too narrow for a kind of barcode every
+    // barcode of that kind is removed; returns the warning that says so, or
+    // nothing when none was.
+    QString changeStock(const LabelSetup& chosen);
 
     // -- Position display ------------------------------------------------------------
     // "Left: " and "Top: " in inches: the selection's corner, or the mouse
