@@ -3,6 +3,7 @@
 #include "layout/address_label.h"
 #include "layout/fim_barcode.h"
 #include "layout/image_object.h"
+#include "layout/imb_barcode.h"
 #include "layout/line_shape.h"
 #include "layout/multi_line_labels.h"
 #include "layout/object_registry.h"
@@ -24,8 +25,8 @@ void TGDataPanel::setRecords(const RecordSource* records) {
 
 const ObjectRegistry& labelObjectRegistry() {
     static const ObjectRegistry registry = layoutObjectRegistry().subset(
-        {"TGLineShape", "TGPostNetBarCode", "TGImage", "TGLabelShapes", "TGPLabel", "TGPDLabel",
-         "TGCounterLabel", "TGSymbolLabel", "TGMultiLineLabel", "TGDMultiLineLabel",
+        {"TGLineShape", "TGPostNetBarCode", "TGIMBarCode", "TGImage", "TGLabelShapes", "TGPLabel",
+         "TGPDLabel", "TGCounterLabel", "TGSymbolLabel", "TGMultiLineLabel", "TGDMultiLineLabel",
          "TGDMultiLineAddressLabel"});
     return registry;
 }
@@ -35,6 +36,8 @@ TGLabelPanel::TGLabelPanel(QWidget* parent) : TGDataPanel(labelObjectRegistry(),
 }
 
 void TGLabelPanel::setPanelState(TLPanelState state) {
+    // A FIM belongs on an envelope's edge; labels have no such tool.
+    if (state == TLPanelState::psFIMBarCode) return;
     state_ = state;
     setPointing(state == TLPanelState::psPointing);
 }
@@ -145,6 +148,12 @@ void TGDataPanel::placeToolObject(TLPanelState tool, const QRect& dragged) {
         case TLPanelState::psFIMBarCode:
             addObject(std::make_unique<TGFIMBarCode>(), rect);
             return;
+        case TLPanelState::psIMBarCode: {
+            auto* added = static_cast<TGIMBarCode*>(addObject(newIMBarCode(), rect));
+            refreshData();
+            added->editProperties();
+            return;
+        }
     }
 }
 

@@ -23,6 +23,7 @@ enum class TLPanelState {
     psImage,
     psPostNetBarCode,
     psFIMBarCode,
+    psIMBarCode,
 };
 
 // A surface whose data objects show the current record's values, or the
@@ -51,7 +52,7 @@ private:
     const RecordSource* records_ = nullptr;
 };
 
-// The label surface: the eleven kinds of object a label holds, placed with
+// The label surface: the twelve kinds of object a label holds, placed with
 // the tool the panel state names.
 class TGLabelPanel : public TGDataPanel {
     Q_OBJECT
@@ -60,7 +61,7 @@ public:
 
     TLPanelState panelState() const { return state_; }
     // Any tool puts the surface into placing mode; psPointing back into
-    // selection mode.
+    // selection mode. The FIM tool is not a label's and is ignored.
     void setPanelState(TLPanelState state);
 
 protected:

@@ -5,6 +5,7 @@
 
 #include "design/effects_dialog.h"
 #include "design/image_browser.h"
+#include "design/imb_dialog.h"
 #include "design/property_dialogs.h"
 #include "design/symbol_dialog.h"
 #include "layout/layout_units.h"
@@ -96,6 +97,12 @@ std::optional<AddressLayoutSettings> SurfaceDialogs::editAddressLayout(
     const AddressLayoutSettings& settings) {
     TAddressLayout dialog(settings, parent_);
     return answer(dialog, [](TAddressLayout& d) { return d.settings(); });
+}
+
+std::optional<IMBarCodeSettings> SurfaceDialogs::editIMBarCode(
+    const IMBarCodeSettings& settings, const std::vector<RecordField>& fields) {
+    TGIMBarCodeDialog dialog(settings, fields, parent_);
+    return answer(dialog, [](TGIMBarCodeDialog& d) { return d.settings(); });
 }
 
 }  // namespace vm

@@ -32,6 +32,8 @@ public:
     std::optional<CounterSettings> editCounter(const CounterSettings& settings) override;
     std::optional<AddressLayoutSettings> editAddressLayout(
         const AddressLayoutSettings& settings) override;
+    std::optional<IMBarCodeSettings> editIMBarCode(const IMBarCodeSettings& settings,
+                                                   const std::vector<RecordField>& fields) override;
 
 private:
     QWidget* parent_;

@@ -47,6 +47,7 @@ constexpr Tool kTools[] = {
     {TLPanelState::psImage, "DrawImageButton", "Art", "Clip Art Tool"},
     {TLPanelState::psPostNetBarCode, "DrawPostNetBarCodeButton", "|||", "Postnet Barcode tool"},
     {TLPanelState::psFIMBarCode, "DrawFIMBarcodeButton", "FIM", "FIM Barcode tool"},
+    {TLPanelState::psIMBarCode, "DrawIMBarCodeButton", "IMb", "Intelligent Mail Barcode tool"},
     {TLPanelState::psDataLabel, "DrawFieldButton", "[F]", "Database Field tool"},
     {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
 };

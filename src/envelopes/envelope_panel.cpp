@@ -29,8 +29,8 @@ PrinterGeometry PrinterGeometry::fromInches(QSizeF page, QMarginsF unprintable) 
 
 const ObjectRegistry& envelopeObjectRegistry() {
     static const ObjectRegistry registry = layoutObjectRegistry().subset(
-        {"TGLineShape", "TGPostNetBarCode", "TGFIMBarCode", "TGImage", "TGLabelShapes", "TGPLabel",
-         "TGPDLabel", "TGMultiLineLabel", "TGDMultiLineAddressLabel"});
+        {"TGLineShape", "TGPostNetBarCode", "TGFIMBarCode", "TGIMBarCode", "TGImage",
+         "TGLabelShapes", "TGPLabel", "TGPDLabel", "TGMultiLineLabel", "TGDMultiLineAddressLabel"});
     return registry;
 }
 

@@ -27,6 +27,29 @@ int labelPixels(double inches) {
     return static_cast<int>(std::lround(inches * kLayoutPixelsPerInch));
 }
 
+// The narrowest label each kind of barcode fits on.
+struct BarcodeWidthRule {
+    TLPanelState tool;
+    const char* className;
+    double labelWidth;
+    const char* narrowText;
+};
+
+constexpr BarcodeWidthRule kBarcodeRules[] = {
+    {TLPanelState::psPostNetBarCode, "TGPostNetBarCode", kPostNetLabelWidth,
+     "This label is not wide enough for a \npostnet barcode. At least 2.85 inches are needed"},
+    {TLPanelState::psIMBarCode, "TGIMBarCode", kIMBarCodeLabelWidth,
+     "This label is not wide enough for an \nIntelligent Mail barcode. At least 2.95 inches are "
+     "needed"},
+};
+
+QString barcodesRemovedWarning(const BarcodeWidthRule& rule, int removed) {
+    const QString count = removed == 1 ? QStringLiteral("1 barcode was removed.")
+                                       : QStringLiteral("%1 barcodes were removed.").arg(removed);
+    return QStringLiteral("Warning: ") + QLatin1String(rule.narrowText) + QStringLiteral("\n\n") +
+           count;
+}
+
 }  // namespace
 
 LabelDesign::LabelDesign(TGLabelPanel& surface, LabelSetup setup, bool newSetup,
@@ -81,10 +104,9 @@ bool LabelDesign::setLabelSizeFromInches(const QString& shape, double widthInche
 }
 
 bool LabelDesign::chooseTool(TLPanelState state) {
-    if (state == TLPanelState::psPostNetBarCode && setup_.labelWidth < kPostNetLabelWidth) {
-        inform(
-            QStringLiteral("This label is not wide enough for a \npostnet barcode. At least "
-                           "2.85 inches are needed"));
+    for (const BarcodeWidthRule& rule : kBarcodeRules) {
+        if (state != rule.tool || setup_.labelWidth >= rule.labelWidth) continue;
+        inform(QLatin1String(rule.narrowText));
         surface_.setPanelState(TLPanelState::psPointing);
         return false;
     }
@@ -116,7 +138,7 @@ QString LabelDesign::layoutCaption() const {
                                 : setup_.templateDescription;
 }
 
-int LabelDesign::changeStock(const LabelSetup& chosen) {
+QString LabelDesign::changeStock(const LabelSetup& chosen) {
     LabelSetup next = chosen;
     next.description = setup_.description;
     next.layoutFile = setup_.layoutFile;
@@ -126,23 +148,19 @@ int LabelDesign::changeStock(const LabelSetup& chosen) {
     showArt(artAvailable());
     surface_.clampObjects();
     markEdited();
-    if (setup_.labelWidth >= kPostNetLabelWidth) return 0;
+    // One warning counts every barcode removed and names the widest rule broken.
     int removed = 0;
-    for (TGGraphicControl* object : surface_.objects()) {
-        if (object->className() != QLatin1String("TGPostNetBarCode")) continue;
-        surface_.removeObject(object);
-        ++removed;
+    const BarcodeWidthRule* widest = nullptr;
+    for (const BarcodeWidthRule& rule : kBarcodeRules) {
+        if (setup_.labelWidth >= rule.labelWidth) continue;
+        for (TGGraphicControl* object : surface_.objects()) {
+            if (object->className() != QLatin1String(rule.className)) continue;
+            surface_.removeObject(object);
+            ++removed;
+            if (!widest || rule.labelWidth > widest->labelWidth) widest = &rule;
+        }
     }
-    return removed;
-}
-
-QString LabelDesign::barcodesRemovedWarning(int removed) {
-    const QString count = removed == 1 ? QStringLiteral("1 barcode was removed.")
-                                       : QStringLiteral("%1 barcodes were removed.").arg(removed);
-    return QStringLiteral(
-               "Warning: This label is not wide enough for a \npostnet barcode. At "
-               "least 2.85 inches are needed\n\n") +
-           count;
+    return widest ? barcodesRemovedWarning(*widest, removed) : QString();
 }
 
 void LabelDesign::save(const QString& typedDescription) {

@@ -21,6 +21,8 @@ class PreviewRecords;
 
 // A POSTNET barcode needs a label at least this wide (inches).
 inline constexpr double kPostNetLabelWidth = 2.85;
+// So does an Intelligent Mail barcode, whose 65 bars take 2.94 inches.
+inline constexpr double kIMBarCodeLabelWidth = 2.95;
 
 class LabelDesign : public DesignSession {
 public:
@@ -44,9 +46,9 @@ public:
     bool setLabelSizeFromInches(const QString& shape, double widthInches, double heightInches);
 
     // -- Tools ---------------------------------------------------------------------
-    // The tool for the next object. The barcode tool is refused on a label
-    // too narrow for one (with a message), and the pointer is taken instead;
-    // false then.
+    // The tool for the next object. A barcode tool is refused on a label
+    // too narrow for its code (with a message), and the pointer is taken
+    // instead; false then.
     bool chooseTool(TLPanelState state);
 
     // -- Stock picture ---------------------------------------------------------------
@@ -61,10 +63,10 @@ public:
     QString layoutCaption() const;
     // Takes the stock of a setup chosen with Change Layout (description and
     // layout file stay): the surface resized, objects pulled in, the art as
-    // the stock has it. On a label too narrow for a barcode every barcode is
-    // removed; returns how many, for the warning.
-    int changeStock(const LabelSetup& chosen);
-    static QString barcodesRemovedWarning(int removed);
+    // the stock has it. On a label too narrow for a kind of barcode every
+    // barcode of that kind is removed; returns the warning that says so, or
+    // nothing when none was.
+    QString changeStock(const LabelSetup& chosen);
 
     // -- Save ------------------------------------------------------------------------
     // Stray objects dropped and the typed description stored (50 characters).

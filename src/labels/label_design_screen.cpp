@@ -42,6 +42,7 @@ constexpr Tool kTools[] = {
     {TLPanelState::psLine, "DrawLinebutton", "\u2502", "Line Tool"},
     {TLPanelState::psImage, "DrawImageButton", "Art", "Clip Art Tool"},
     {TLPanelState::psPostNetBarCode, "DrawPostNetBarCodeButton", "|||", "Postnet Barcode tool"},
+    {TLPanelState::psIMBarCode, "DrawIMBarCodeButton", "IMb", "Intelligent Mail Barcode tool"},
     {TLPanelState::psDataLabel, "DrawFieldButton", "[F]", "Database Field tool"},
     {TLPanelState::psMultiLineDataLabel, "DrawMemoFieldButton", "[M]", "Database Memo Field tool"},
     {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
@@ -232,10 +233,10 @@ void TLabelDesignScreen::changeLayout() {
     if (!changeLayout_) return;
     const std::optional<LabelSetup> chosen = changeLayout_(design_->setup());
     if (!chosen) return;
-    const int removed = design_->changeStock(*chosen);
+    const QString removedWarning = design_->changeStock(*chosen);
     showStock();
     saveButton_->setVisible(design_->saveShown());
-    if (removed > 0) inform(LabelDesign::barcodesRemovedWarning(removed));
+    if (!removedWarning.isEmpty()) inform(removedWarning);
 }
 
 void TLabelDesignScreen::chooseDefaultFont() {

@@ -50,6 +50,13 @@ constexpr std::array<const char*, 10> kDigitBars = {"11000", "00011", "00101", "
 
 }  // namespace
 
+std::optional<std::string> deliveryPointZip(std::string_view zipText, std::string_view address) {
+    std::optional<std::string> digits = postnet::zipDigits(zipText);
+    // A 5-digit ZIP with a delivery point would make an invalid 7-digit code.
+    if (digits && digits->size() == 9) *digits += postnet::deliveryPointDigits(address);
+    return digits;
+}
+
 namespace postnet {
 
 std::optional<std::string> zipDigits(std::string_view zipText) {
@@ -117,19 +124,11 @@ char checkDigit(std::string_view digits) {
 
 std::optional<std::string> codeDigits(std::string_view zipText, std::string_view address,
                                       TPostNetBarCodeType type) {
-    std::optional<std::string> digits = zipDigits(zipText);
+    std::optional<std::string> digits = type == TPostNetBarCodeType::pnbc11Digit
+                                            ? deliveryPointZip(zipText, address)
+                                            : zipDigits(zipText);
     if (!digits) return std::nullopt;
-    switch (type) {
-        case TPostNetBarCodeType::pnbc5Digit:
-            digits->resize(5);
-            break;
-        case TPostNetBarCodeType::pnbc9Digit:
-            break;
-        case TPostNetBarCodeType::pnbc11Digit:
-            // A 5-digit ZIP with a delivery point would make an invalid 7-digit code.
-            if (digits->size() == 9) *digits += deliveryPointDigits(address);
-            break;
-    }
+    if (type == TPostNetBarCodeType::pnbc5Digit) digits->resize(5);
     digits->push_back(checkDigit(*digits));
     return digits;
 }
@@ -347,6 +346,64 @@ std::optional<std::string> encode(std::string_view tracking, std::string_view ro
         bars.push_back(up ? (down ? 'F' : 'A') : (down ? 'D' : 'T'));
     }
     return bars;
+}
+
+std::size_t serialDigits(std::size_t mailerIdDigits) {
+    if (mailerIdDigits == 6) return 9;
+    if (mailerIdDigits == 9) return 6;
+    return 0;
+}
+
+TrackingProblem checkTracking(std::string_view barcodeId, std::string_view serviceType,
+                              std::string_view mailerId, std::string_view serial) {
+    if (barcodeId.size() != 2 || !allDigits(barcodeId) || barcodeId[1] > '4') {
+        return TrackingProblem::BarcodeId;
+    }
+    if (serviceType.size() != 3 || !allDigits(serviceType)) return TrackingProblem::ServiceType;
+    const std::size_t width = serialDigits(mailerId.size());
+    if (width == 0 || !allDigits(mailerId)) return TrackingProblem::MailerId;
+    if (serial.empty() || serial.size() > width || !allDigits(serial)) {
+        return TrackingProblem::Serial;
+    }
+    return TrackingProblem::None;
+}
+
+std::optional<std::string> trackingCode(std::string_view barcodeId, std::string_view serviceType,
+                                        std::string_view mailerId, std::string_view serial) {
+    if (checkTracking(barcodeId, serviceType, mailerId, serial) != TrackingProblem::None) {
+        return std::nullopt;
+    }
+    std::string code;
+    code.reserve(kTrackingDigits);
+    code.append(barcodeId).append(serviceType).append(mailerId);
+    code.append(serialDigits(mailerId.size()) - serial.size(), '0').append(serial);
+    return code;
+}
+
+std::optional<std::string> routingCode(std::string_view zipText, std::string_view address) {
+    if (trimBlanks(zipText).empty()) return std::string();
+    return deliveryPointZip(zipText, address);
+}
+
+std::vector<BarRect> barRects(std::string_view bars, double x0, double y0) {
+    const double middle = y0 + kFullBarHeight / 2;
+    const double trackerTop = middle - kTrackerHeight / 2;
+    const double trackerBottom = middle + kTrackerHeight / 2;
+    std::vector<BarRect> rects;
+    rects.reserve(bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double x = x0 + static_cast<double>(i) * kBarPitch;
+        const bool up = bars[i] == 'A' || bars[i] == 'F';
+        const bool down = bars[i] == 'D' || bars[i] == 'F';
+        const double top = up ? trackerBottom - kAscenderHeight : trackerTop;
+        const double bottom = down ? trackerTop + kAscenderHeight : trackerBottom;
+        rects.push_back({x, top, x + kBarWidth, bottom});
+    }
+    return rects;
+}
+
+double codeWidth() {
+    return (kBarCount - 1) * kBarPitch + kBarWidth;
 }
 
 }  // namespace imb

@@ -23,6 +23,12 @@ struct BarRect {
     double bottom = 0;
 };
 
+// The ZIP's digits with the delivery point added to a 9-digit ZIP: 5, 9 or
+// 11 digits, the routing both codes print; nothing when the ZIP text is no
+// valid ZIP (see postnet::zipDigits). A 5-digit ZIP never takes a delivery
+// point.
+std::optional<std::string> deliveryPointZip(std::string_view zipText, std::string_view address);
+
 namespace postnet {
 
 inline constexpr double kBarWidth = 0.015;
@@ -89,18 +95,50 @@ namespace imb {
 inline constexpr int kBarCount = 65;
 inline constexpr std::size_t kTrackingDigits = 20;
 
-// Print dimensions in inches: the middle of each allowed range.
+// Print dimensions in inches: the middle of each range USPS-B-3200 allows.
+// Every bar is centred on the tracker's middle, so an ascender or descender
+// bar reaches half of the full bar's height past it.
 inline constexpr double kBarWidth = 0.020;       // 0.015 to 0.025
 inline constexpr double kBarPitch = 1.0 / 22.0;  // 20 to 24 bars an inch
 inline constexpr double kFullBarHeight = 0.145;  // 0.125 to 0.165
 inline constexpr double kAscenderHeight =
-    0.0955;  // tracker with ascender (or descender): 0.082 to 0.109
+    0.0965;  // tracker with ascender (or descender): 0.082 to 0.111
 inline constexpr double kTrackerHeight = 0.048;  // 0.039 to 0.057
 
 // The bars, left to right, as "A" (ascender), "D" (descender), "F" (full) and
 // "T" (tracker). `tracking` is 20 digits whose second is 0 to 4; `routing` is
 // empty or 5, 9 or 11 digits. Nothing for any other input.
 std::optional<std::string> encode(std::string_view tracking, std::string_view routing);
+
+// The field of the tracking code that keeps it from being made.
+enum class TrackingProblem { None, BarcodeId, ServiceType, MailerId, Serial };
+
+// Serial number digits that go with a mailer ID of `mailerIdDigits` digits:
+// the two always make 15 (9 with a 6-digit ID, 6 with a 9-digit one); 0 for
+// a mailer ID of another length.
+std::size_t serialDigits(std::size_t mailerIdDigits);
+
+// What is wrong with the tracking fields: the barcode ID must be 2 digits
+// with the second 0 to 4, the service type 3 digits, the mailer ID 6 or 9,
+// and the serial number digits that fit its width once zero-padded.
+TrackingProblem checkTracking(std::string_view barcodeId, std::string_view serviceType,
+                              std::string_view mailerId, std::string_view serial);
+
+// The 20 tracking digits of the fields, the serial number zero-padded;
+// nothing when checkTracking finds a problem.
+std::optional<std::string> trackingCode(std::string_view barcodeId, std::string_view serviceType,
+                                        std::string_view mailerId, std::string_view serial);
+
+// The routing code of an address: none for an empty ZIP, else its
+// delivery-point ZIP; nothing when the ZIP is not a valid one.
+std::optional<std::string> routingCode(std::string_view zipText, std::string_view address);
+
+// The bars (letters as encode gives them) as rectangles, the top of a full
+// bar at y0 and the first bar's left edge at x0.
+std::vector<BarRect> barRects(std::string_view bars, double x0, double y0);
+
+// Width of the 65 bars in inches.
+double codeWidth();
 
 }  // namespace imb
 

@@ -4,7 +4,7 @@ namespace vm {
 
 class ObjectRegistry;
 
-// Adds TGPostNetBarCode and TGFIMBarCode to a registry.
+// Adds TGPostNetBarCode, TGFIMBarCode and TGIMBarCode to a registry.
 void registerBarcodeLayoutClasses(ObjectRegistry& registry);
 
 }  // namespace vm

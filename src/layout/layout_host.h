@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "layout_values.h"
+#include "record_source.h"
 
 namespace vm {
 
-class RecordSource;
 class TGGraphicControl;
 
 // Settings edited together by the object dialogs.
@@ -45,6 +45,19 @@ struct AddressLayoutSettings {
     bool operator==(const AddressLayoutSettings&) const = default;
 };
 
+// An Intelligent Mail barcode's stored settings, as its dialog edits them.
+struct IMBarCodeSettings {
+    QString barcodeId;
+    QString serviceType;
+    QString mailerId;
+    bool serialFromField = false;  // else from the counter
+    QString serialField;
+    int serialStart = 1;
+    QString zipCodeField;
+    QString addressField;
+    bool operator==(const IMBarCodeSettings&) const = default;
+};
+
 struct ImageChoice {
     QString fileName;
     bool stretch = true;
@@ -78,6 +91,12 @@ public:
         return std::nullopt;
     }
     virtual std::optional<ImageChoice> browseImage(const ImageChoice&) { return std::nullopt; }
+    // `fields` are the record's fields the serial number, ZIP and street
+    // may come from.
+    virtual std::optional<IMBarCodeSettings> editIMBarCode(const IMBarCodeSettings&,
+                                                           const std::vector<RecordField>&) {
+        return std::nullopt;
+    }
 };
 
 // What an object needs from the design surface it lies on. A surface, or a

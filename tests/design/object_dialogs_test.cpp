@@ -232,7 +232,7 @@ void triggerDialogEntries(const ObjectMenu& menu) {
     static const std::set<QString> opensADialog = {
         "Text",           "Font",          "3D Effects",     "Background Color", "Field",
         "Memo Field",     "Counter Settings", "Symbol Selector", "Address Layout",
-        "Load Image From Disk", "Line Color", "Color"};
+        "Load Image From Disk", "Line Color", "Color", "Properties..."};
     for (QAction* action : menu.actions()) {
         if (ObjectMenu* sub = menu.subMenu(action)) {
             triggerDialogEntries(*sub);
@@ -262,7 +262,9 @@ TEST(ObjectDialogs, CancelOnEveryObjectDialogLeavesTheLayoutAsItWas) {
     const MemoryRecord record = MemoryRecord::addressRecord();
     panel.setRecords(&record);
     int row = 0;
-    for (int tool = int(TLPanelState::psLabel); tool <= int(TLPanelState::psPostNetBarCode); ++tool) {
+    for (int tool = int(TLPanelState::psLabel); tool <= int(TLPanelState::psIMBarCode); ++tool) {
+        // The FIM is an envelope's alone.
+        if (TLPanelState(tool) == TLPanelState::psFIMBarCode) continue;
         panel.setPanelState(TLPanelState(tool));
         const QPoint at(20, 10 + 90 * row++);
         QTest::mousePress(&panel, Qt::LeftButton, {}, at);
@@ -270,7 +272,7 @@ TEST(ObjectDialogs, CancelOnEveryObjectDialogLeavesTheLayoutAsItWas) {
         QTest::mouseRelease(&panel, Qt::LeftButton, {}, at + QPoint(60, 20));
     }
     panel.setPanelState(TLPanelState::psPointing);
-    ASSERT_EQ(13u, panel.objects().size());
+    ASSERT_EQ(14u, panel.objects().size());
     const QByteArray before = saved(panel, dir.filePath(QStringLiteral("before.lbl")));
 
     std::set<QString> opened;
@@ -295,11 +297,12 @@ TEST(ObjectDialogs, CancelOnEveryObjectDialogLeavesTheLayoutAsItWas) {
         }
     }
     SurfaceDialogs::runner() = restore;
-    const QStringList expected = {"QColorDialog",         "QFontDialog",
-                                  "vm::TAddressLayout",   "vm::TFieldSelectionBox",
-                                  "vm::TGFont3DEffects",  "vm::TGImageBrowser",
-                                  "vm::TGetCounter",      "vm::TGetLabelText",
-                                  "vm::TGetSymbol",       "vm::TMultiLineTextEditor"};
+    const QStringList expected = {"QColorDialog",          "QFontDialog",
+                                  "vm::TAddressLayout",    "vm::TFieldSelectionBox",
+                                  "vm::TGFont3DEffects",   "vm::TGIMBarCodeDialog",
+                                  "vm::TGImageBrowser",    "vm::TGetCounter",
+                                  "vm::TGetLabelText",     "vm::TGetSymbol",
+                                  "vm::TMultiLineTextEditor"};
     EXPECT_EQ(expected.join(' ').toStdString(),
               QStringList(opened.begin(), opened.end()).join(' ').toStdString());
 }

@@ -270,6 +270,79 @@ TEST(LabelDesignScreen, BarcodeToolNeedsALabelAtLeast285InchesWide) {
     }
 }
 
+TEST(LabelDesignScreen, IntelligentMailToolFollowsPostnetAndNeedsALabel295InchesWide) {
+    ScriptedDialogs cancel;
+    const struct {
+        double width;
+        bool allowed;
+    } cases[] = {{2.85, false}, {2.949, false}, {2.95, true}};
+    for (const auto& c : cases) {
+        MessageScript messages;
+        TLabelDesignScreen screen(stock(c.width, 1.0), false);
+        open(screen);
+        auto* button = child<QToolButton>(screen, "DrawIMBarCodeButton");
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(QStringLiteral("Intelligent Mail Barcode tool"), button->toolTip());
+        const QList<QToolButton*> bar =
+            child<QWidget>(screen, "ToolPanel")
+                ->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto postnet = bar.indexOf(child<QToolButton>(screen, "DrawPostNetBarCodeButton"));
+        EXPECT_EQ(postnet + 1, bar.indexOf(button));
+
+        test::clickButton(screen, "DrawIMBarCodeButton");
+        drag(&screen.surface(), QRect(5, 10, 200, 20));
+        ASSERT_EQ(c.allowed ? 1u : 0u, screen.surface().objects().size()) << c.width;
+        if (c.allowed) {
+            EXPECT_EQ(QStringLiteral("TGIMBarCode"), screen.surface().objects()[0]->className());
+        }
+        EXPECT_TRUE(child<QToolButton>(screen, "Pointerbutton")->isChecked()) << c.width;
+        const QStringList refused{QStringLiteral(
+            "This label is not wide enough for an \nIntelligent Mail barcode. At least 2.95 "
+            "inches are needed")};
+        EXPECT_EQ(c.allowed ? QStringList() : refused, messages.texts()) << c.width;
+    }
+}
+
+TEST(LabelDesignScreen, StockTooNarrowForTheIntelligentMailCodeTakesItOff) {
+    ScriptedDialogs cancel;
+    const struct {
+        double width;
+        int postnetLeft, imbLeft;
+        const char* told;
+    } cases[] = {
+        {4.0, 1, 1, nullptr},
+        {2.9, 1, 0,
+         "Warning: This label is not wide enough for an \nIntelligent Mail barcode. At least "
+         "2.95 inches are needed\n\n1 barcode was removed."},
+        {2.0, 0, 0,
+         "Warning: This label is not wide enough for an \nIntelligent Mail barcode. At least "
+         "2.95 inches are needed\n\n2 barcodes were removed."},
+    };
+    for (const auto& c : cases) {
+        MessageScript messages;
+        TLabelDesignScreen screen(stock(4.0, 2.0), false);
+        screen.setChangeLayout(
+            [&](const LabelSetup&) { return std::optional(stock(c.width, 1.0)); });
+        open(screen);
+        test::clickButton(screen, "DrawPostNetBarCodeButton");
+        drag(&screen.surface(), QRect(10, 10, 250, 20));
+        test::clickButton(screen, "DrawIMBarCodeButton");
+        drag(&screen.surface(), QRect(10, 60, 250, 20));
+        ASSERT_EQ(2u, screen.surface().objects().size());
+
+        test::clickButton(screen, "ChangeLayoutButton");
+        int postnets = 0, imbs = 0;
+        for (const TGGraphicControl* o : screen.surface().objects()) {
+            postnets += o->className() == QLatin1String("TGPostNetBarCode");
+            imbs += o->className() == QLatin1String("TGIMBarCode");
+        }
+        EXPECT_EQ(c.postnetLeft, postnets) << c.width;
+        EXPECT_EQ(c.imbLeft, imbs) << c.width;
+        EXPECT_EQ(c.told ? QStringList{QLatin1String(c.told)} : QStringList(), messages.texts())
+            << c.width;
+    }
+}
+
 TEST(LabelDesignScreen, NarrowerStockTakesEveryBarcodeOffAndSaysHowMany) {
     const struct {
         int barcodes;

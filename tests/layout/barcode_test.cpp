@@ -175,6 +175,88 @@ INSTANTIATE_TEST_SUITE_P(
         ImbCase{"01234567094987654321", "01234-5678", ""}, ImbCase{"01234 67094987654321", "", ""},
         ImbCase{"01234567094987654321", " 1234", ""}));
 
+struct TrackingCase {
+    const char* barcodeId;
+    const char* serviceType;
+    const char* mailerId;
+    const char* serial;
+    imb::TrackingProblem problem;
+    const char* tracking;  // "" for none
+};
+
+class ImbTracking : public testing::TestWithParam<TrackingCase> {};
+
+TEST_P(ImbTracking, FieldsMakeTwentyDigitsOrNameTheirProblem) {
+    const TrackingCase& c = GetParam();
+    EXPECT_EQ(imb::checkTracking(c.barcodeId, c.serviceType, c.mailerId, c.serial), c.problem);
+    EXPECT_EQ(imb::trackingCode(c.barcodeId, c.serviceType, c.mailerId, c.serial).value_or(""),
+              c.tracking);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ImbTracking,
+    testing::Values(
+        TrackingCase{"01", "234", "567094", "987654321", imb::TrackingProblem::None,
+                     "01234567094987654321"},
+        TrackingCase{"01", "234", "567094", "7", imb::TrackingProblem::None,
+                     "01234567094000000007"},
+        TrackingCase{"14", "234", "567094123", "654321", imb::TrackingProblem::None,
+                     "14234567094123654321"},
+        TrackingCase{"14", "234", "567094123", "0", imb::TrackingProblem::None,
+                     "14234567094123000000"},
+        TrackingCase{"15", "234", "567094", "1", imb::TrackingProblem::BarcodeId, ""},
+        TrackingCase{"1", "234", "567094", "1", imb::TrackingProblem::BarcodeId, ""},
+        TrackingCase{"01", "2345", "567094", "1", imb::TrackingProblem::ServiceType, ""},
+        TrackingCase{"01", "2a4", "567094", "1", imb::TrackingProblem::ServiceType, ""},
+        TrackingCase{"01", "234", "5670941", "1", imb::TrackingProblem::MailerId, ""},
+        TrackingCase{"01", "234", "56709x", "1", imb::TrackingProblem::MailerId, ""},
+        TrackingCase{"01", "234", "567094", "1234567890", imb::TrackingProblem::Serial, ""},
+        TrackingCase{"01", "234", "567094123", "1234567", imb::TrackingProblem::Serial, ""},
+        TrackingCase{"01", "234", "567094", "-1", imb::TrackingProblem::Serial, ""},
+        TrackingCase{"01", "234", "567094", "", imb::TrackingProblem::Serial, ""}));
+
+TEST(ImbRouting, IsTheDeliveryPointZipOrNoneForAnEmptyZip) {
+    const struct {
+        const char* zip;
+        const char* street;
+        std::optional<std::string> routing;
+    } cases[] = {{"", "12 ELM ST", ""},
+                 {"  ", "12 ELM ST", ""},
+                 {"45402", "12 ELM ST", "45402"},
+                 {"45402-1235", "", "45402123599"},
+                 {"454021235", "123 MAIN ST APT 4", "45402123504"},
+                 {"4540", "12 ELM ST", std::nullopt},
+                 {"45402-12", "", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(imb::routingCode(c.zip, c.street), c.routing) << c.zip;
+        // The POSTNET code of the same address carries the same digits.
+        const auto postnet = postnet::codeDigits(c.zip, c.street, TPostNetBarCodeType::pnbc11Digit);
+        if (c.routing && !c.routing->empty())
+            EXPECT_EQ(postnet->substr(0, c.routing->size()), *c.routing);
+    }
+}
+
+TEST(ImbBars, AreCentredOnTheTrackerInTheMiddleOfTheFullBar) {
+    const std::vector<BarRect> r = imb::barRects("FADT", 1.0, 2.0);
+    ASSERT_EQ(r.size(), 4u);
+    const double middle = 2.0 + imb::kFullBarHeight / 2;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        EXPECT_DOUBLE_EQ(r[i].left, 1.0 + double(i) * imb::kBarPitch);
+        EXPECT_NEAR(r[i].right - r[i].left, imb::kBarWidth, 1e-12);
+    }
+    EXPECT_NEAR(r[0].top, 2.0, 1e-12);
+    EXPECT_NEAR(r[0].bottom, 2.0 + imb::kFullBarHeight, 1e-12);
+    EXPECT_NEAR(r[1].top, 2.0, 1e-12);  // an ascender reaches the full bar's top
+    EXPECT_NEAR(r[1].bottom, middle + imb::kTrackerHeight / 2, 1e-12);
+    EXPECT_NEAR(r[2].top, middle - imb::kTrackerHeight / 2, 1e-12);
+    EXPECT_NEAR(r[2].bottom, 2.0 + imb::kFullBarHeight, 1e-12);
+    EXPECT_NEAR(r[3].top, middle - imb::kTrackerHeight / 2, 1e-12);
+    EXPECT_NEAR(r[3].bottom, middle + imb::kTrackerHeight / 2, 1e-12);
+    EXPECT_NEAR(r[1].bottom - r[1].top, imb::kAscenderHeight, 1e-12);
+    EXPECT_NEAR(r[2].bottom - r[2].top, imb::kAscenderHeight, 1e-12);
+    EXPECT_DOUBLE_EQ(imb::codeWidth(), 64 * imb::kBarPitch + imb::kBarWidth);
+}
+
 // zint as an independent reference. Its --dump prints each symbol's rows as
 // hexadecimal modules: a bar is one module followed by a blank one.
 class ZintReference : public testing::Test {

@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Classes, EveryClass,
                          ::testing::ValuesIn(kOwnClasses.begin(), kOwnClasses.end()),
                          [](const auto& info) { return info.param.toStdString(); });
 
+// The barcodes, which keep the size of their code whatever they are given.
+INSTANTIATE_TEST_SUITE_P(Barcodes, EveryClass,
+                         ::testing::Values("TGPostNetBarCode", "TGFIMBarCode", "TGIMBarCode"),
+                         [](const auto& info) { return info.param.toStdString(); });
+
 TEST(ObjectRegistry, UnknownClassGivesNothingAndSubsetsKeepOnlyTheirKinds) {
     EXPECT_EQ(layoutObjectRegistry().create("TGNoSuchThing"), nullptr);
     const ObjectRegistry label = layoutObjectRegistry().subset({"TGPLabel", "TGImage"});

@@ -20,6 +20,8 @@ public:
     std::optional<CounterSettings> counter;
     std::optional<AddressLayoutSettings> address;
     std::optional<ImageChoice> image;
+    std::optional<IMBarCodeSettings> imb;
+    std::vector<RecordField> offeredRecordFields;
 
     std::optional<LayoutFont> chooseFont(const LayoutFont&) override { return font; }
     std::optional<int> chooseColor(int) override { return color; }
@@ -36,6 +38,11 @@ public:
         return address;
     }
     std::optional<ImageChoice> browseImage(const ImageChoice&) override { return image; }
+    std::optional<IMBarCodeSettings> editIMBarCode(
+        const IMBarCodeSettings&, const std::vector<RecordField>& fields) override {
+        offeredRecordFields = fields;
+        return imb;
+    }
 };
 
 class TestHost : public LayoutHost {
