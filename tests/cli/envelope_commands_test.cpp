@@ -16,7 +16,9 @@
 #include "envelopes/envelope_store.h"
 #include "labels/address_table_fixture.h"
 #include "layout/address_label.h"
+#include "layout/barcode.h"
 #include "layout/fim_barcode.h"
+#include "layout/imb_barcode.h"
 #include "layout/object_filer.h"
 #include "layout/postnet_barcode.h"
 #include "print/pdf_probe.h"
@@ -41,6 +43,28 @@ int darkRuns(const QImage& page, int y, int fromX, int toX) {
     return runs;
 }
 
+// The address block 4 inches in and 1 3/4 down, the POSTNET under it, the
+// FIM at the top edge, and the Intelligent Mail code 3 1/8 inches down with
+// a counter numbering the envelopes from 1.
+StoreOutcome saveInvoiceLayout(const QString& path) {
+    auto address = std::make_unique<TGDMultiLineAddressLabel>();
+    address->setBounds(384, 168, 300, 80);
+    auto postnet = std::make_unique<TGPostNetBarCode>();
+    postnet->setZipCodeField(QStringLiteral("ZIP"));
+    postnet->setAddressField(QStringLiteral("STREET"));
+    postnet->setBounds(384, 264, 10, 10);
+    auto fim = std::make_unique<TGFIMBarCode>();
+    fim->setBounds(624, 0, 10, 10);
+    auto imb = newIMBarCode();
+    imb->setServiceType(QStringLiteral("040"));
+    imb->setMailerId(QStringLiteral("123456"));
+    imb->setBounds(384, 300, 10, 10);
+    const FilerOutcome out =
+        TGLabelObjectFiler(envelopeObjectRegistry())
+            .saveToFile({address.get(), postnet.get(), fim.get(), imb.get()}, path);
+    return {out.ok, out.message};
+}
+
 class EnvelopeCommands : public testing::Test {
 protected:
     void SetUp() override {
@@ -51,26 +75,7 @@ protected:
         EnvelopeStore store(table, dir_.path());
         EnvelopeLayout invoices;
         invoices.description = QStringLiteral("Invoices");
-        ASSERT_TRUE(store
-                        .save(std::nullopt, invoices,
-                              [](const QString& path) {
-                                  // The address block 4 inches in and 1 3/4 down, the
-                                  // POSTNET under it, the FIM at the top edge.
-                                  auto address = std::make_unique<TGDMultiLineAddressLabel>();
-                                  address->setBounds(384, 168, 300, 80);
-                                  auto postnet = std::make_unique<TGPostNetBarCode>();
-                                  postnet->setZipCodeField(QStringLiteral("ZIP"));
-                                  postnet->setAddressField(QStringLiteral("STREET"));
-                                  postnet->setBounds(384, 264, 10, 10);
-                                  auto fim = std::make_unique<TGFIMBarCode>();
-                                  fim->setBounds(624, 0, 10, 10);
-                                  const FilerOutcome out =
-                                      TGLabelObjectFiler(envelopeObjectRegistry())
-                                          .saveToFile({address.get(), postnet.get(), fim.get()},
-                                                      path);
-                                  return StoreOutcome{out.ok, out.message};
-                              })
-                        .ok);
+        ASSERT_TRUE(store.save(std::nullopt, invoices, saveInvoiceLayout).ok);
         EnvelopeLayout monarch;
         monarch.description = QStringLiteral("Monarch, gone");
         monarch.paperNumber = 37;
@@ -149,6 +154,30 @@ TEST_F(EnvelopeCommands, PrintPutsTheAddressAndTheBarcodesWhereTheLayoutHasThem)
     while (qGray(page.pixel(firstBar, postnetRow)) >= 128) ++firstBar;
     EXPECT_NEAR(4.0, firstBar / 300.0, 0.01) << "the code starts at the object's left edge";
     EXPECT_GT(darkRuns(page, 30, int(6.5 * 300), int(7.5 * 300)), 0) << "no FIM at the top";
+
+    // The Intelligent Mail bars read back from the page: every bar crosses
+    // the tracker's middle; above and below it they are told apart.
+    const int left = 4 * 300 - 10, right = 8 * 300;
+    int middle = -1;
+    for (int y = int(3.125 * 300); y < int(3.125 * 300) + 60 && middle < 0; ++y) {
+        if (darkRuns(page, y, left, right) == 65) middle = y + 3;
+    }
+    ASSERT_GT(middle, 0) << "no 65 bars under the POSTNET";
+    std::string bars;
+    bool dark = false;
+    for (int x = left; x < right; ++x) {
+        const bool now = qGray(page.pixel(x, middle)) < 128;
+        if (now && !dark) {
+            int top = middle, bottom = middle;
+            while (qGray(page.pixel(x + 2, top - 1)) < 128) --top;
+            while (qGray(page.pixel(x + 2, bottom + 1)) < 128) ++bottom;
+            const bool up = middle - top > 12, down = bottom - middle > 12;
+            bars += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+        }
+        dark = now;
+    }
+    // Envelope 1: serial 000000001; ZIP+4 and the street's delivery point.
+    EXPECT_EQ(layout::imb::encode("00040123456000000001", "45402123512"), bars);
 
     for (const auto& [extra, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--layout", "Monarch, gone"},
