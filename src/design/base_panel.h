@@ -111,6 +111,9 @@ public:
     void removeStrayObjects();
     // Saves at zoom 1.0 (and returns to the zoom after), stray objects dropped.
     FilerOutcome saveToFile(const QString& path);
+    // The same for a layout being stored: the objects first drop the values
+    // of the record shown, so the file keeps the layout alone.
+    FilerOutcome saveLayoutToFile(const QString& path);
     // Replaces the objects with the file's; a file that cannot be read leaves
     // the surface as it was. The data is refreshed and the zoom applied.
     FilerOutcome loadFromFile(const QString& path);

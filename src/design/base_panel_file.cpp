@@ -23,6 +23,11 @@ void TGBasePanel::removeStrayObjects() {
     update();
 }
 
+FilerOutcome TGBasePanel::saveLayoutToFile(const QString& path) {
+    for (auto& object : objects_) object->clearData();
+    return saveToFile(path);
+}
+
 FilerOutcome TGBasePanel::saveToFile(const QString& path) {
     const double zoom = zoom_;
     setZoom(1.0);

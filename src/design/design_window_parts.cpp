@@ -1,6 +1,7 @@
 #include "design/design_window_parts.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,68 @@
 #include "design/design_session.h"
 
 namespace vm::design {
+
+std::vector<DesignTool> designTools(std::initializer_list<TLPanelState> states) {
+    static constexpr DesignTool kAll[] = {
+        {TLPanelState::psPointing, "Pointerbutton", "\u2196", "Selection tool"},
+        {TLPanelState::psLabel, "DrawLabelButton", "A", "Text tool"},
+        {TLPanelState::psMultiLineLabel, "DrawMLTextButton", "\u2261", "Multi-line text tool"},
+        {TLPanelState::psCounterLabel, "DrawCounterbutton", "123", "Counter tool"},
+        {TLPanelState::psSymbolLabel, "DrawSymbolButton", "\u03A9", "Symbol tool"},
+        {TLPanelState::psRectangle, "DrawRectanglebutton", "\u25AD", "Rectangle tool"},
+        {TLPanelState::psEllipse, "DrawEllipseButton", "\u25EF", "Ellipse tool"},
+        {TLPanelState::psRoundRectangle, "DrawRoundrectbutton", "\u25A2", "Round Rectangle tool"},
+        {TLPanelState::psLine, "DrawLinebutton", "\u2502", "Line Tool"},
+        {TLPanelState::psImage, "DrawImageButton", "Art", "Clip Art Tool"},
+        {TLPanelState::psPostNetBarCode, "DrawPostNetBarCodeButton", "|||", "Postnet Barcode tool"},
+        {TLPanelState::psFIMBarCode, "DrawFIMBarcodeButton", "FIM", "FIM Barcode tool"},
+        {TLPanelState::psIMBarCode, "DrawIMBarCodeButton", "IMb", "Intelligent Mail Barcode tool"},
+        {TLPanelState::psDataLabel, "DrawFieldButton", "[F]", "Database Field tool"},
+        {TLPanelState::psMultiLineDataLabel, "DrawMemoFieldButton", "[M]",
+         "Database Memo Field tool"},
+        {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
+    };
+    std::vector<DesignTool> tools;
+    for (const TLPanelState state : states) {
+        for (const DesignTool& tool : kAll) {
+            if (tool.state == state) tools.push_back(tool);
+        }
+    }
+    return tools;
+}
+
+QWidget* newToolBar(QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("ToolPanel"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    return bar;
+}
+
+QToolButton* addToggle(QWidget* bar, const QString& text, const char* name, const QString& hint,
+                       const std::function<void(bool down)>& apply) {
+    QToolButton* button = addToolButton(bar, text, name, hint);
+    button->setCheckable(true);
+    QObject::connect(button, &QToolButton::toggled, bar, apply);
+    return button;
+}
+
+QButtonGroup* addTools(QWidget* bar, std::span<const DesignTool> tools,
+                       const std::function<void(TLPanelState)>& picked) {
+    auto* group = new QButtonGroup(bar);
+    group->setExclusive(true);
+    for (const DesignTool& tool : tools) {
+        QToolButton* button = addToolButton(bar, QString::fromUtf8(tool.text), tool.name,
+                                            QString::fromLatin1(tool.hint));
+        button->setCheckable(true);
+        group->addButton(button, static_cast<int>(tool.state));
+    }
+    group->button(static_cast<int>(TLPanelState::psPointing))->setChecked(true);
+    QObject::connect(group, &QButtonGroup::idClicked, bar,
+                     [picked](int id) { picked(static_cast<TLPanelState>(id)); });
+    return group;
+}
 
 QToolButton* addToolButton(QWidget* bar, const QString& text, const char* name,
                            const QString& hint) {

@@ -5,7 +5,13 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
+#include "design/label_panel.h"
+
+class QButtonGroup;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -21,8 +27,29 @@ class DesignSession;
 
 namespace design {
 
+// An empty row of tool buttons.
+QWidget* newToolBar(QWidget* parent);
+
 QToolButton* addToolButton(QWidget* bar, const QString& text, const char* name,
                            const QString& hint);
+// A button that stays down or up, telling `apply` which.
+QToolButton* addToggle(QWidget* bar, const QString& text, const char* name, const QString& hint,
+                       const std::function<void(bool down)>& apply);
+
+// A drawing tool of a design window's tool bar.
+struct DesignTool {
+    TLPanelState state;
+    const char* name;
+    const char* text;
+    const char* hint;
+};
+// The tools of those states, in that order, with their names, pictures and
+// hints as every design window shows them.
+std::vector<DesignTool> designTools(std::initializer_list<TLPanelState> states);
+// The tools as one exclusive group (ids: the panel states), the pointer
+// down; `picked` is told the state of a tool clicked.
+QButtonGroup* addTools(QWidget* bar, std::span<const DesignTool> tools,
+                       const std::function<void(TLPanelState)>& picked);
 // Never a default button: Enter belongs to the surface and the description.
 QPushButton* addPushButton(QWidget* bar, const QString& text, const char* name);
 QLabel* addLabel(QWidget* bar, const QString& text, const char* name = nullptr);

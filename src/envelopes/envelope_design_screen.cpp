@@ -28,29 +28,12 @@ constexpr int kHelpTopic = 1080;
 // What the description edit takes; the design keeps 50 of it.
 constexpr int kTypedDescriptionLength = 60;
 
-struct Tool {
-    TLPanelState state;
-    const char* name;
-    const char* text;
-    const char* hint;
-};
+using enum TLPanelState;
 
-// In tool-bar order.
-constexpr Tool kTools[] = {
-    {TLPanelState::psPointing, "Pointerbutton", "\u2196", "Selection tool"},
-    {TLPanelState::psLabel, "DrawLabelButton", "A", "Text tool"},
-    {TLPanelState::psMultiLineLabel, "DrawMLTextButton", "\u2261", "Multi-line text tool"},
-    {TLPanelState::psRectangle, "DrawRectanglebutton", "\u25AD", "Rectangle tool"},
-    {TLPanelState::psEllipse, "DrawEllipseButton", "\u25EF", "Ellipse tool"},
-    {TLPanelState::psRoundRectangle, "DrawRoundrectbutton", "\u25A2", "Round Rectangle tool"},
-    {TLPanelState::psLine, "DrawLinebutton", "\u2502", "Line Tool"},
-    {TLPanelState::psImage, "DrawImageButton", "Art", "Clip Art Tool"},
-    {TLPanelState::psPostNetBarCode, "DrawPostNetBarCodeButton", "|||", "Postnet Barcode tool"},
-    {TLPanelState::psFIMBarCode, "DrawFIMBarcodeButton", "FIM", "FIM Barcode tool"},
-    {TLPanelState::psIMBarCode, "DrawIMBarCodeButton", "IMb", "Intelligent Mail Barcode tool"},
-    {TLPanelState::psDataLabel, "DrawFieldButton", "[F]", "Database Field tool"},
-    {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
-};
+// In tool-bar order; no counter, symbol or memo, and a FIM.
+const std::vector<DesignTool> kTools = designTools(
+    {psPointing, psLabel, psMultiLineLabel, psRectangle, psEllipse, psRoundRectangle, psLine,
+     psImage, psPostNetBarCode, psFIMBarCode, psIMBarCode, psDataLabel, psAddressLabel});
 
 }  // namespace
 
@@ -86,43 +69,24 @@ TEnvelopeDesignScreen::TEnvelopeDesignScreen(const QString& description, int pap
 TEnvelopeDesignScreen::~TEnvelopeDesignScreen() = default;
 
 QWidget* TEnvelopeDesignScreen::buildToolBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ToolPanel"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-
-    tools_ = new QButtonGroup(this);
-    tools_->setExclusive(true);
-    for (const Tool& tool : kTools) {
-        QToolButton* button = addToolButton(bar, QString::fromUtf8(tool.text), tool.name,
-                                            QString::fromLatin1(tool.hint));
-        button->setCheckable(true);
-        tools_->addButton(button, static_cast<int>(tool.state));
-    }
-    tools_->button(static_cast<int>(TLPanelState::psPointing))->setChecked(true);
-    connect(tools_, &QButtonGroup::idClicked, this,
-            [this](int id) { pickTool(static_cast<TLPanelState>(id)); });
+    QWidget* bar = newToolBar(this);
+    auto* row = static_cast<QHBoxLayout*>(bar->layout());
+    tools_ = addTools(bar, kTools, [this](TLPanelState state) { pickTool(state); });
     row->addSpacing(8);
 
-    const auto toggle = [this, bar](const QString& text, const char* name, const QString& hint,
-                                    auto apply) {
-        QToolButton* button = addToolButton(bar, text, name, hint);
-        button->setCheckable(true);
-        connect(button, &QToolButton::toggled, this, apply);
-    };
-    toggle(QStringLiteral("USPS"), "USPSTemplate", QStringLiteral("Show USPS Automation Template"),
-           [this](bool on) { surface_->setShowTemplate(on); });
-    toggle(QStringLiteral("\u2B1A"), "ShowPrinterMarginsButton",
-           QStringLiteral("Show the printer's unprintable areas (shown as red dotted line)"),
-           [this](bool on) { surface_->setShowPrinterMargins(on); });
-    toggle(QStringLiteral("#"), "ShowGrid", QStringLiteral("Show grid"),
-           [this](bool on) { surface_->setShowGrid(on); });
-    toggle(QStringLiteral("\u2316"), "SnapToGrid", QStringLiteral("Snap to Grid"),
-           [this](bool on) { surface_->setSnapToGrid(on); });
-    toggle(QStringLiteral("[ab]"), "ShowFieldNamesButton",
-           QStringLiteral("Toggle display of field names or field values"),
-           [this](bool on) { surface_->setDisplayDataValues(!on); });
+    addToggle(bar, QStringLiteral("USPS"), "USPSTemplate",
+              QStringLiteral("Show USPS Automation Template"),
+              [this](bool on) { surface_->setShowTemplate(on); });
+    addToggle(bar, QStringLiteral("\u2B1A"), "ShowPrinterMarginsButton",
+              QStringLiteral("Show the printer's unprintable areas (shown as red dotted line)"),
+              [this](bool on) { surface_->setShowPrinterMargins(on); });
+    addToggle(bar, QStringLiteral("#"), "ShowGrid", QStringLiteral("Show grid"),
+              [this](bool on) { surface_->setShowGrid(on); });
+    addToggle(bar, QStringLiteral("\u2316"), "SnapToGrid", QStringLiteral("Snap to Grid"),
+              [this](bool on) { surface_->setSnapToGrid(on); });
+    addToggle(bar, QStringLiteral("[ab]"), "ShowFieldNamesButton",
+              QStringLiteral("Toggle display of field names or field values"),
+              [this](bool on) { surface_->setDisplayDataValues(!on); });
     row->addSpacing(8);
 
     addZoomSpinner(bar, [this](bool in) { zoom(in); });

@@ -1,7 +1,6 @@
 #include "envelopes/envelope_store.h"
 
-#include <QFile>
-
+#include "layout/layout_rows.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -67,23 +66,14 @@ bool EnvelopeStore::takeNewLayoutFile(EnvelopeLayout& layout) const {
 
 StoreOutcome EnvelopeStore::writeRow(std::optional<std::uint32_t> recNo,
                                      const EnvelopeLayout& layout) {
-    try {
-        if (recNo) {
-            table_.go(*recNo);
-        } else {
-            table_.append();
-        }
-        setText(table_, "DESCRIPT", layout.description);
-        table_.setNumber(table_.requireField("NUMBER"), layout.paperNumber);
-        setText(table_, "BINARY", layout.layoutFile);
-        table_.commit();
-        table_.flush();
-    } catch (const std::exception& e) {
-        table_.revert();
-        return {false, QStringLiteral("The envelope layout cannot be stored: %1")
-                           .arg(QString::fromUtf8(e.what()))};
-    }
-    return {};
+    return writeLayoutRow(
+        table_, recNo,
+        [&layout](xbase::Table& t) {
+            setText(t, "DESCRIPT", layout.description);
+            t.setNumber(t.requireField("NUMBER"), layout.paperNumber);
+            setText(t, "BINARY", layout.layoutFile);
+        },
+        QStringLiteral("envelope layout"));
 }
 
 StoreOutcome EnvelopeStore::save(std::optional<std::uint32_t> recNo, EnvelopeLayout& layout,
@@ -97,22 +87,7 @@ StoreOutcome EnvelopeStore::save(std::optional<std::uint32_t> recNo, EnvelopeLay
 }
 
 StoreOutcome EnvelopeStore::remove(std::uint32_t recNo) {
-    table_.go(recNo);
-    const EnvelopeLayout layout = readEnvelopeLayout(table_);
-    try {
-        table_.deleteRecord();
-        table_.commit();
-        table_.flush();
-    } catch (const std::exception& e) {
-        return {false, QStringLiteral("The envelope layout cannot be deleted: %1")
-                           .arg(QString::fromUtf8(e.what()))};
-    }
-    // The row goes first: a file left by a failed removal is only unused.
-    // A file another row still names (rows copied by other means) stays.
-    for (const Entry& other : entries()) {
-        if (layoutPath(other.layout) == layoutPath(layout)) return {};
-    }
-    return files_.remove(layout.layoutFile);
+    return removeLayoutRow(table_, recNo, files_, QStringLiteral("envelope layout"));
 }
 
 QString EnvelopeStore::cloneDescription(const QString& description) {
@@ -126,19 +101,12 @@ QString EnvelopeStore::missingLayoutMessage() {
 StoreOutcome EnvelopeStore::clone(std::uint32_t recNo, std::uint32_t* cloneRecNo) {
     table_.go(recNo);
     EnvelopeLayout copy = readEnvelopeLayout(table_);
-    if (!layoutExists(copy)) return {false, missingLayoutMessage()};
     copy.description = cloneDescription(copy.description);
-    QString error;
-    const auto copied = files_.copyToNewName(copy.layoutFile, &error);
-    if (!copied) return {false, error};
-    copy.layoutFile = *copied;
-    const StoreOutcome written = writeRow(std::nullopt, copy);
-    if (!written.ok) {
-        QFile::remove(*layoutPath(copy));
-        return written;
-    }
-    if (cloneRecNo) *cloneRecNo = table_.recNo();
-    return {};
+    const StoreOutcome cloned = cloneLayoutRow(
+        files_, copy.layoutFile, [&] { return writeRow(std::nullopt, copy); },
+        missingLayoutMessage());
+    if (cloned.ok && cloneRecNo) *cloneRecNo = table_.recNo();
+    return cloned;
 }
 
 }  // namespace vm

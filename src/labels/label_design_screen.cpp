@@ -22,31 +22,13 @@ using namespace design;
 
 namespace {
 
-struct Tool {
-    TLPanelState state;
-    const char* name;
-    const char* text;
-    const char* hint;
-};
+using enum TLPanelState;
 
 // In tool-bar order.
-constexpr Tool kTools[] = {
-    {TLPanelState::psPointing, "Pointerbutton", "\u2196", "Selection tool"},
-    {TLPanelState::psLabel, "DrawLabelButton", "A", "Text tool"},
-    {TLPanelState::psMultiLineLabel, "DrawMLTextButton", "\u2261", "Multi-line text tool"},
-    {TLPanelState::psCounterLabel, "DrawCounterbutton", "123", "Counter tool"},
-    {TLPanelState::psSymbolLabel, "DrawSymbolButton", "\u03A9", "Symbol tool"},
-    {TLPanelState::psRectangle, "DrawRectanglebutton", "\u25AD", "Rectangle tool"},
-    {TLPanelState::psEllipse, "DrawEllipseButton", "\u25EF", "Ellipse tool"},
-    {TLPanelState::psRoundRectangle, "DrawRoundrectbutton", "\u25A2", "Round Rectangle tool"},
-    {TLPanelState::psLine, "DrawLinebutton", "\u2502", "Line Tool"},
-    {TLPanelState::psImage, "DrawImageButton", "Art", "Clip Art Tool"},
-    {TLPanelState::psPostNetBarCode, "DrawPostNetBarCodeButton", "|||", "Postnet Barcode tool"},
-    {TLPanelState::psIMBarCode, "DrawIMBarCodeButton", "IMb", "Intelligent Mail Barcode tool"},
-    {TLPanelState::psDataLabel, "DrawFieldButton", "[F]", "Database Field tool"},
-    {TLPanelState::psMultiLineDataLabel, "DrawMemoFieldButton", "[M]", "Database Memo Field tool"},
-    {TLPanelState::psAddressLabel, "DrawAddressButton", "[@]", "Database Mailing Address tool"},
-};
+const std::vector<DesignTool> kTools =
+    designTools({psPointing, psLabel, psMultiLineLabel, psCounterLabel, psSymbolLabel, psRectangle,
+                 psEllipse, psRoundRectangle, psLine, psImage, psPostNetBarCode, psIMBarCode,
+                 psDataLabel, psMultiLineDataLabel, psAddressLabel});
 
 }  // namespace
 
@@ -88,41 +70,20 @@ TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString 
 TLabelDesignScreen::~TLabelDesignScreen() = default;
 
 QWidget* TLabelDesignScreen::buildToolBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ToolPanel"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-
-    tools_ = new QButtonGroup(this);
-    tools_->setExclusive(true);
-    for (const Tool& tool : kTools) {
-        QToolButton* button = addToolButton(bar, QString::fromUtf8(tool.text), tool.name,
-                                            QString::fromLatin1(tool.hint));
-        button->setCheckable(true);
-        tools_->addButton(button, static_cast<int>(tool.state));
-    }
-    tools_->button(static_cast<int>(TLPanelState::psPointing))->setChecked(true);
-    connect(tools_, &QButtonGroup::idClicked, this,
-            [this](int id) { pickTool(static_cast<TLPanelState>(id)); });
+    QWidget* bar = newToolBar(this);
+    auto* row = static_cast<QHBoxLayout*>(bar->layout());
+    tools_ = addTools(bar, kTools, [this](TLPanelState state) { pickTool(state); });
     row->addSpacing(8);
 
-    const auto toggle = [this, bar](const QString& text, const char* name, const QString& hint,
-                                    auto apply) {
-        QToolButton* button = addToolButton(bar, text, name, hint);
-        button->setCheckable(true);
-        connect(button, &QToolButton::toggled, this, apply);
-        return button;
-    };
-    toggle(QStringLiteral("#"), "ShowGrid", QStringLiteral("Show grid"),
-           [this](bool on) { surface_->setShowGrid(on); });
-    toggle(QStringLiteral("\u2316"), "SnapToGrid", QStringLiteral("Snap to Grid"),
-           [this](bool on) { surface_->setSnapToGrid(on); });
-    showArt_ = toggle(QStringLiteral("\u25A8"), "ShowArt", QStringLiteral("Show art"),
-                      [this](bool on) { design_->showArt(on); });
-    toggle(QStringLiteral("[ab]"), "ShowFieldNamesButton",
-           QStringLiteral("Toggle display of field names or field values"),
-           [this](bool on) { surface_->setDisplayDataValues(!on); });
+    addToggle(bar, QStringLiteral("#"), "ShowGrid", QStringLiteral("Show grid"),
+              [this](bool on) { surface_->setShowGrid(on); });
+    addToggle(bar, QStringLiteral("\u2316"), "SnapToGrid", QStringLiteral("Snap to Grid"),
+              [this](bool on) { surface_->setSnapToGrid(on); });
+    showArt_ = addToggle(bar, QStringLiteral("\u25A8"), "ShowArt", QStringLiteral("Show art"),
+                         [this](bool on) { design_->showArt(on); });
+    addToggle(bar, QStringLiteral("[ab]"), "ShowFieldNamesButton",
+              QStringLiteral("Toggle display of field names or field values"),
+              [this](bool on) { surface_->setDisplayDataValues(!on); });
     row->addSpacing(8);
 
     addZoomSpinner(bar, [this](bool in) { zoom(in); });

@@ -1,5 +1,7 @@
 #include "labels/label_setup_store.h"
 
+#include "layout/layout_rows.h"
+
 #include <QFile>
 
 #include "xbase/table.h"
@@ -118,21 +120,9 @@ bool LabelSetupStore::takeNewLayoutFile(LabelSetup& setup) const {
 
 StoreOutcome LabelSetupStore::writeRow(std::optional<std::uint32_t> recNo,
                                        const LabelSetup& setup) {
-    try {
-        if (recNo) {
-            table_.go(*recNo);
-        } else {
-            table_.append();
-        }
-        writeLabelSetup(table_, setup);
-        table_.commit();
-        table_.flush();
-    } catch (const std::exception& e) {
-        table_.revert();
-        return {false, QStringLiteral("The label setup cannot be stored: %1")
-                           .arg(QString::fromUtf8(e.what()))};
-    }
-    return {};
+    return writeLayoutRow(
+        table_, recNo, [&setup](xbase::Table& t) { writeLabelSetup(t, setup); },
+        QStringLiteral("label setup"));
 }
 
 StoreOutcome LabelSetupStore::save(std::optional<std::uint32_t> recNo, LabelSetup& setup,
@@ -146,22 +136,7 @@ StoreOutcome LabelSetupStore::save(std::optional<std::uint32_t> recNo, LabelSetu
 }
 
 StoreOutcome LabelSetupStore::remove(std::uint32_t recNo) {
-    table_.go(recNo);
-    const LabelSetup setup = readLabelSetup(table_);
-    try {
-        table_.deleteRecord();
-        table_.commit();
-        table_.flush();
-    } catch (const std::exception& e) {
-        return {false, QStringLiteral("The label setup cannot be deleted: %1")
-                           .arg(QString::fromUtf8(e.what()))};
-    }
-    // The row is gone first: a file left by a failed removal is only unused.
-    // A file another setup still names (rows copied by other means) stays.
-    for (const Entry& other : entries()) {
-        if (layoutPath(other.setup) == layoutPath(setup)) return {};  // same spelling found
-    }
-    return files_.remove(setup.layoutFile);
+    return removeLayoutRow(table_, recNo, files_, QStringLiteral("label setup"));
 }
 
 QString LabelSetupStore::cloneDescription(const QString& description) {
@@ -175,19 +150,12 @@ QString LabelSetupStore::missingLayoutMessage() {
 StoreOutcome LabelSetupStore::clone(std::uint32_t recNo, std::uint32_t* cloneRecNo) {
     table_.go(recNo);
     LabelSetup copy = readLabelSetup(table_);
-    if (!layoutExists(copy)) return {false, missingLayoutMessage()};
     copy.description = cloneDescription(copy.description);
-    QString error;
-    const auto copied = files_.copyToNewName(copy.layoutFile, &error);
-    if (!copied) return {false, error};
-    copy.layoutFile = *copied;
-    const StoreOutcome written = writeRow(std::nullopt, copy);
-    if (!written.ok) {
-        QFile::remove(*layoutPath(copy));
-        return written;
-    }
-    if (cloneRecNo) *cloneRecNo = table_.recNo();
-    return {};
+    const StoreOutcome cloned = cloneLayoutRow(
+        files_, copy.layoutFile, [&] { return writeRow(std::nullopt, copy); },
+        missingLayoutMessage());
+    if (cloned.ok && cloneRecNo) *cloneRecNo = table_.recNo();
+    return cloned;
 }
 
 }  // namespace vm

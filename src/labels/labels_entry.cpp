@@ -45,9 +45,7 @@ public:
 
     StoreOutcome saveLayout(const QString& path) override {
         if (!screen_) return {false, QStringLiteral("There is no layout to save.")};
-        // The file keeps the layout, not the values of the record shown.
-        for (TGGraphicControl* object : screen_->surface().objects()) object->clearData();
-        const FilerOutcome saved = screen_->surface().saveToFile(path);
+        const FilerOutcome saved = screen_->surface().saveLayoutToFile(path);
         screen_.reset();
         return {saved.ok, saved.message};
     }

@@ -97,7 +97,8 @@ TEST(EnvelopeDesign, ZoomStepsFromSixtyToOneHundredFortyPercent) {
 
 TEST(EnvelopeDesign, ChangeSizeBringsObjectsBackOntoTheSmallerEnvelope) {
     OpenScreen open(20);  // #10: 912 x 396
-    for (const QRect r : {QRect(860, 10, 40, 20), QRect(10, 380, 40, 12), QRect(100, 100, 40, 20)}) {
+    for (const QRect r :
+         {QRect(860, 10, 40, 20), QRect(10, 380, 40, 12), QRect(100, 100, 40, 20)}) {
         // Each drop takes the window back to the pointer.
         open.surface().setPanelState(TLPanelState::psRectangle);
         open.surface().dropObject(r);

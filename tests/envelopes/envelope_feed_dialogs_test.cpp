@@ -9,6 +9,7 @@
 #include "core/test_support.h"
 #include "core/topic_recorder.h"
 #include "core/widget_probe.h"
+#include "design/scripted_runner.h"
 #include "design/surface_dialogs.h"
 #include "envelopes/envelope_feed.h"
 #include "envelopes/envelope_feed_dialog.h"
@@ -28,6 +29,7 @@ inline void PrintTo(const EnvelopeFeed& f, std::ostream* out) {
 using namespace vm;
 using vm::test::child;
 using vm::test::clickButton;
+using vm::test::ScriptedRunner;
 
 namespace {
 
@@ -39,28 +41,6 @@ EnvelopeFeed portraitUpLeft() {
     f.clockWiseRotation = false;
     return f;
 }
-
-// The inner dialogs answered in the user's place, one step each; the class
-// of each dialog opened is recorded.
-class ScriptedRunner {
-public:
-    using Step = std::function<bool(QDialog&)>;
-    ScriptedRunner() : saved_(SurfaceDialogs::runner()) {
-        SurfaceDialogs::runner() = [this](QDialog& dialog) {
-            opened << QString::fromLatin1(dialog.metaObject()->className());
-            if (steps.empty()) return false;
-            const Step step = steps.front();
-            steps.pop_front();
-            return step(dialog);
-        };
-    }
-    ~ScriptedRunner() { SurfaceDialogs::runner() = saved_; }
-    std::deque<Step> steps;
-    QStringList opened;
-
-private:
-    SurfaceDialogs::Runner saved_;
-};
 
 QString labelText(QWidget& window, const char* name) {
     auto* label = child<QLabel>(window, name);

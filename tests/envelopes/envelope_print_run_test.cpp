@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include "design/name_counter_layout.h"
 #include "envelopes/envelope_feed.h"
 #include "envelopes/envelope_sizes.h"
 #include "labels/address_table_fixture.h"
@@ -18,19 +19,9 @@ using namespace vm;
 
 namespace {
 
-struct Layout {
-    TGPDLabel name;
-    TGCounterLabel counter;
-    Layout() {
-        name.setDataFieldName(QStringLiteral("LNAME"));
-        name.setDataFieldDescript(QStringLiteral("Last Name"));
-        name.setBounds(0, 0, 120, 20);
-        counter.setBounds(0, 48, 120, 20);
-        counter.setStartingNumber(1);
-        counter.setTextBefore({});
-        counter.setTextAfter({});
-    }
-    std::vector<TGGraphicControl*> objects() { return {&name, &counter}; }
+// The name at the layout's corner; the counter 1/2 inch below.
+struct Layout : test::NameCounterLayout {
+    Layout() : NameCounterLayout({0, 0}) {}
 };
 
 std::vector<const TextOp*> textsOf(const RecordedPage& page) {

@@ -85,7 +85,7 @@ protected:
                                    TEnvelopePanel surface;
                                    auto name = std::make_unique<TGPDLabel>();
                                    name->setDataFieldName(QStringLiteral("LNAME"));
-                       name->setDataFieldDescript(QStringLiteral("Last Name"));
+                                   name->setDataFieldDescript(QStringLiteral("Last Name"));
                                    surface.addObject(std::move(name), QRect(96, 192, 150, 20));
                                    const FilerOutcome saved = surface.saveToFile(path);
                                    return StoreOutcome{saved.ok, saved.message};

@@ -3,6 +3,8 @@
 #include "labels/label_print_run.h"
 #include "labels/memory_feed.h"
 
+#include "design/name_counter_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "layout/record_source.h"
@@ -39,20 +41,7 @@ std::vector<std::string> placed(const RecordedJob& job) {
     return out;
 }
 
-struct Layout {
-    TGPDLabel name;
-    TGCounterLabel counter;
-    Layout() {
-        name.setDataFieldName(QStringLiteral("LNAME"));
-        name.setDataFieldDescript(QStringLiteral("Last Name"));
-        name.setBounds(10, 10, 120, 20);
-        counter.setBounds(10, 50, 120, 20);
-        counter.setStartingNumber(1);
-        counter.setTextBefore({});
-        counter.setTextAfter({});
-    }
-    std::vector<TGGraphicControl*> objects() { return {&name, &counter}; }
-};
+using Layout = test::NameCounterLayout;
 
 }  // namespace
 
