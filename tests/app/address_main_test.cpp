@@ -132,6 +132,7 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
         {"RecordClone", "Create a Duplicate &Record (Clone)", ""},
         {"UtilStateZip", "Check && Repair &State and Zip Codes", ""},
         {"PrintLabels", "Print &Labels", "Ctrl+L"},
+        {"PrintEnvelopes", "Print &Envelopes", "Ctrl+E"},
         {"PrintCurrent", "Print C&urrent Record", "Ctrl+P"},
         {"HelpAbout", "&About...", ""},
     };
@@ -145,6 +146,16 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
     QAction* letters = child<QAction>(window, "PrintLetters");
     EXPECT_FALSE(letters->isEnabled());
     EXPECT_EQ(QStringLiteral("Not available yet"), letters->statusTip());
+
+    // The tool buttons of ready commands follow their menu items (off
+    // without a file).
+    for (const auto& [tool, item] : {std::pair{"LabelsButton", "PrintLabels"},
+                                     std::pair{"EnvelopesButton", "PrintEnvelopes"}}) {
+        auto* button = child<QToolButton>(window, tool);
+        EXPECT_FALSE(button->isEnabled()) << tool;
+        child<QAction>(window, item)->setEnabled(true);
+        EXPECT_TRUE(button->isEnabled()) << tool;
+    }
 
     auto* filter = child<QToolButton>(window, "FilterButton");
     EXPECT_EQ(QStringLiteral("Filter"), filter->text());
