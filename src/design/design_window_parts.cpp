@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -134,6 +135,26 @@ void addRecordButtons(QWidget* bar, DesignSession& session, bool haveRecords) {
         QObject::connect(button, &QToolButton::clicked, bar,
                          [&session, m = move.move] { session.moveRecord(m); });
     }
+}
+
+DesignWindowInput::DesignWindowInput(QWidget* window, Parts parts)
+    : QObject(window), parts_(std::move(parts)) {
+    window->installEventFilter(this);
+    for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool DesignWindowInput::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parts_.surface && event->type() == QEvent::MouseMove) {
+        const auto [left, top] =
+            parts_.session->positionTexts(static_cast<QMouseEvent*>(event)->position().toPoint());
+        parts_.left->setText(left);
+        parts_.top->setText(top);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        return designWindowKey(watched, static_cast<QKeyEvent*>(event), parts_.surface,
+                               parts_.scroll, parts_.description, parts_.zoom);
+    }
+    return false;
 }
 
 bool designWindowKey(QObject* receiver, QKeyEvent* event, QWidget* surface, QScrollArea* scroll,

@@ -3,6 +3,7 @@
 // zoom spinner, the record buttons, and the keys the window takes before
 // the surface does.
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -15,7 +16,6 @@ class QButtonGroup;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QObject;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -59,6 +59,29 @@ QWidget* addZoomSpinner(QWidget* bar, const std::function<void(bool in)>& zoom);
 // RecordFirst, RecordPrev, RecordNext and RecordLast moving the session's
 // records; disabled without records.
 void addRecordButtons(QWidget* bar, DesignSession& session, bool haveRecords);
+
+// Watches a design window and all its controls: the mouse over the surface
+// updates the position display, and the window takes the keys first (see
+// designWindowKey). Install it once the window is built.
+class DesignWindowInput : public QObject {
+public:
+    struct Parts {
+        DesignSession* session;
+        QWidget* surface;
+        QScrollArea* scroll;
+        QLineEdit* description;
+        QLabel* left;
+        QLabel* top;
+        std::function<void(bool in)> zoom;
+    };
+    DesignWindowInput(QWidget* window, Parts parts);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Parts parts_;
+};
 
 // Keys while the description does not have the focus: numeric-pad plus and
 // minus zoom, Page Up, Page Down, Home and End scroll the design area, and

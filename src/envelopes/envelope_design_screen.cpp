@@ -62,8 +62,8 @@ TEnvelopeDesignScreen::TEnvelopeDesignScreen(const QString& description, int pap
     layout->addWidget(buildButtonBar());
 
     connect(surface_, &TGBasePanel::droppedObject, this, &TEnvelopeDesignScreen::backToPointer);
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    new DesignWindowInput(this, {design_.get(), surface_, scroll_, description_, coordinateLeft_,
+                                 coordinateTop_, [this](bool in) { zoom(in); }});
 }
 
 TEnvelopeDesignScreen::~TEnvelopeDesignScreen() = default;
@@ -193,20 +193,6 @@ void TEnvelopeDesignScreen::chooseDefaultFont() {
 void TEnvelopeDesignScreen::save() {
     design_->save(description_->text());
     accept();
-}
-
-bool TEnvelopeDesignScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == surface_ && event->type() == QEvent::MouseMove) {
-        const auto [left, top] =
-            design_->positionTexts(static_cast<QMouseEvent*>(event)->position().toPoint());
-        coordinateLeft_->setText(left);
-        coordinateTop_->setText(top);
-    }
-    if (event->type() == QEvent::KeyPress) {
-        return designWindowKey(watched, static_cast<QKeyEvent*>(event), surface_, scroll_,
-                               description_, [this](bool in) { zoom(in); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace vm

@@ -61,10 +61,10 @@ TLabelDesignScreen::TLabelDesignScreen(LabelSetup setup, bool newSetup, QString 
     connect(surface_, &TGBasePanel::droppedObject, this, &TLabelDesignScreen::backToPointer);
     setChangeLayout({});
 
-    // The window looks at every key first (see designKey), and at the mouse
+    // The window looks at every key first, and at the mouse
     // over the surface for the position display.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    new DesignWindowInput(this, {design_.get(), surface_, scroll_, description_, coordinateLeft_,
+                                 coordinateTop_, [this](bool in) { zoom(in); }});
 }
 
 TLabelDesignScreen::~TLabelDesignScreen() = default;
@@ -209,23 +209,6 @@ void TLabelDesignScreen::chooseDefaultFont() {
 void TLabelDesignScreen::save() {
     design_->save(description_->text());
     accept();
-}
-
-bool TLabelDesignScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == surface_ && event->type() == QEvent::MouseMove) {
-        const auto [left, top] =
-            design_->positionTexts(static_cast<QMouseEvent*>(event)->position().toPoint());
-        coordinateLeft_->setText(left);
-        coordinateTop_->setText(top);
-    }
-    if (event->type() == QEvent::KeyPress)
-        return designKey(watched, static_cast<QKeyEvent*>(event));
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TLabelDesignScreen::designKey(QObject* receiver, QKeyEvent* event) {
-    return designWindowKey(receiver, event, surface_, scroll_, description_,
-                           [this](bool in) { zoom(in); });
 }
 
 }  // namespace vm

@@ -60,7 +60,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     // However the window closes, its placement is kept.
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildToolBar();
@@ -75,9 +74,6 @@ private:
     void layoutChanged();
     // Controls that follow the stock: layout caption and art button.
     void showStock();
-    // Keys while the description does not have the focus: the design area
-    // scrolls, the zoom steps, the rest goes to the surface. True when used.
-    bool designKey(QObject* receiver, QKeyEvent* event);
 
     QString settingsFile_;
     bool activated_ = false;
