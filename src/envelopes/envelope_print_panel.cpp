@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QPushButton>
 
 #include "core/dialog_placement.h"
@@ -92,6 +93,18 @@ void EnvelopePrintPanel::printerSetup() {
     }
 }
 
+bool EnvelopePrintPanel::choosePdfFile() {
+    QFileDialog dialog(window(), QStringLiteral("Print Envelopes to PDF File"),
+                       device_->printer().outputFileName(), QStringLiteral("PDF files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("PdfFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!SurfaceDialogs::runner()(dialog) || dialog.selectedFiles().isEmpty()) return false;
+    device_->printer().setOutputFileName(dialog.selectedFiles().constFirst());
+    return true;
+}
+
 void EnvelopePrintPanel::run(bool printing) {
     if (!context_.hasRecords()) return;
     loadPreferences();
@@ -114,6 +127,9 @@ void EnvelopePrintPanel::run(bool printing) {
             showError(settings.errorString(), kCaption);
         }
     }
+
+    // The built-in printer writes a PDF file: the user names it.
+    if (printing && device_->isBuiltIn() && !choosePdfFile()) return;
 
     xbase::Table& table = *context_.table;
     try {

@@ -48,6 +48,8 @@ public:
 
 private:
     void run(bool printing);
+    // Asks where the built-in printer's PDF goes; false on Cancel.
+    bool choosePdfFile();
 
     PrintTableContext context_;
     QString settingsFile_;

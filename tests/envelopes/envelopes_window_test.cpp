@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -226,11 +227,15 @@ TEST_F(EnvelopesWindowTest, PrintingTheCurrentRecordPutsOneEnvelopeOnPaperWithou
     withRecordsAndLayout();
     TVLEnvelopes& window = open();
     const QString pdf = dir_.filePath(QStringLiteral("out.pdf"));
-    window.printPanel().device().printer().setOutputFileName(pdf);
+    ASSERT_TRUE(window.printPanel().device().isBuiltIn());
     test::ScriptedRunner runner;
     runner.steps = {
         [](QDialog& dialog) {
             clickButton(dialog, "OkButton");
+            return true;
+        },
+        [&](QDialog& dialog) {  // the built-in printer asks for the file
+            dynamic_cast<QFileDialog&>(dialog).selectFile(pdf);
             return true;
         },
         [](QDialog& dialog) { return test::runStatus(dialog); },
@@ -238,7 +243,8 @@ TEST_F(EnvelopesWindowTest, PrintingTheCurrentRecordPutsOneEnvelopeOnPaperWithou
     // Start from current record changes nothing for the current record alone.
     test::child<QAbstractButton>(window, "StartCurrentCheck")->setChecked(true);
     clickButton(window, "PrintNow");
-    ASSERT_EQ((QStringList{"vm::TEnvelopePrePrint", "vm::TPrintStatus"}), runner.opened);
+    ASSERT_EQ((QStringList{"vm::TEnvelopePrePrint", "QFileDialog", "vm::TPrintStatus"}),
+              runner.opened);
     const test::PdfProbe probe(pdf, dir_.path());
     EXPECT_EQ(QStringLiteral("1"), probe.info(QStringLiteral("Pages")));
     const auto words = probe.words();
