@@ -76,9 +76,14 @@ TVLEnvelopes::TVLEnvelopes(EnvelopeStore& store, EnvelopeDesigner& designer, Cho
     auto* top = new QHBoxLayout;
     top->addWidget(list, 1);
     top->addLayout(side, 1);
+    auto* ok = button("Ok", "ReturnButton", this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(printPanel_, 1);
+    bottom->addWidget(ok, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addWidget(printPanel_);
+    layout->addLayout(bottom);
     resize(720, 480);
     reload();
 }

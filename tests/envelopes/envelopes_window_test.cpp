@@ -164,6 +164,8 @@ TEST_F(EnvelopesWindowTest, AnEmptyListOffersOnlyNewAndNewStoresTheChosenSize) {
     chosenSize_.reset();
     clickButton(window, "NewButton");
     EXPECT_EQ(1u, designer_.designed.size());
+    clickButton(window, "ReturnButton");
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(EnvelopesWindowTest, CloneAndDeleteAskFirst) {
