@@ -203,6 +203,9 @@ void TGBasePanel::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawPath(outline);
     }
+    painter.save();
+    paintGuides(painter);
+    painter.restore();
     for (const auto& object : objects_) object->paintAt(painter);
     // Where a drag, a rubber band or the arrow keys would take things.
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));

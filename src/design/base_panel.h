@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 #include "design/selection.h"
 #include "design/surface_clipboard.h"
 #include "design/surface_geometry.h"
@@ -163,6 +165,8 @@ protected:
     virtual void placeObject(const QRect& rect);
 
     void paintEvent(QPaintEvent* event) override;
+    // Guides a kind of surface draws over the grid and under the objects.
+    virtual void paintGuides(QPainter&) {}
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

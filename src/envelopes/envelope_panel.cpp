@@ -112,9 +112,7 @@ QRect TEnvelopePanel::printableOutline() const {
         QPoint(at(printer_.pageWidth - printer_.right), at(printer_.pageHeight - printer_.bottom)));
 }
 
-void TEnvelopePanel::paintEvent(QPaintEvent* event) {
-    TGDataPanel::paintEvent(event);
-    QPainter painter(this);
+void TEnvelopePanel::paintGuides(QPainter& painter) {
     if (showTemplate_) {
         QFont font(QStringLiteral("Arial"));
         font.setPointSize(std::max(1, int(std::trunc(8 * zoom()))));

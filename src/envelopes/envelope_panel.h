@@ -51,7 +51,9 @@ public:
 
 protected:
     void placeObject(const QRect& rect) override;
-    void paintEvent(QPaintEvent* event) override;
+    // The template and the printer's edges, under the objects so that
+    // they never hide what is designed.
+    void paintGuides(QPainter& painter) override;
 
 private:
     TLPanelState state_ = TLPanelState::psPointing;
