@@ -44,7 +44,6 @@ public:
     // The surface takes this size at zoom 1.0 (the zoom is kept). False when
     // it already had it.
     bool setTrueSize(QSize size);
-    QSize trueSize() const { return trueSize_; }
     float zoom() const { return zoom_; }
     void zoomIn();
     void zoomOut();

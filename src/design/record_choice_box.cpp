@@ -4,26 +4,17 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/named_widget.h"
+
 namespace vm {
-
-namespace {
-
-template <class Button>
-Button* named(const char* caption, const char* name, QWidget* parent) {
-    auto* b = new Button(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-}  // namespace
 
 RecordChoiceBox::RecordChoiceBox(RecordChoice initial, bool mainFiltered, QWidget* parent)
     : QGroupBox(QStringLiteral("What to Print"), parent) {
     setObjectName(QStringLiteral("WhatToPrint"));
-    all_ = named<QRadioButton>("All records", "rbQAll", this);
-    filter_ = named<QRadioButton>("Records matching filter", "rbQFilter", this);
-    onlyThis_ = named<QRadioButton>("Only current record", "rbOnlyThis", this);
-    startCurrent_ = named<QCheckBox>("Start from current record", "StartCurrentCheck", this);
+    all_ = namedWidget<QRadioButton>("All records", "rbQAll", this);
+    filter_ = namedWidget<QRadioButton>("Records matching filter", "rbQFilter", this);
+    onlyThis_ = namedWidget<QRadioButton>("Only current record", "rbOnlyThis", this);
+    startCurrent_ = namedWidget<QCheckBox>("Start from current record", "StartCurrentCheck", this);
     if (!mainFiltered) {
         filter_->setEnabled(false);
         if (initial == RecordChoice::Filter) initial = RecordChoice::All;

@@ -16,7 +16,6 @@ public:
     EnvelopeDesign(TEnvelopePanel& surface, QString description, int paperNumber,
                    PreviewRecords* records = nullptr);
 
-    TEnvelopePanel& surface() { return surface_; }
     int paperNumber() const { return paperNumber_; }
     // What Save stores: the typed description, at most 50 characters.
     const QString& description() const { return description_; }

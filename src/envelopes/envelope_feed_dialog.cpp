@@ -12,21 +12,11 @@
 #include <algorithm>
 
 #include "core/help_calls.h"
+#include "core/named_widget.h"
 #include "core/whats_this.h"
 #include "envelopes/feed_picture.h"
 
 namespace vm {
-
-namespace {
-
-QPushButton* button(const char* caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 TEnvelopeFeed::TEnvelopeFeed(const EnvelopeFeed& feed, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TEnvelopeFeed"));
@@ -65,10 +55,12 @@ TEnvelopeFeed::TEnvelopeFeed(const EnvelopeFeed& feed, QWidget* parent) : QDialo
     }
     connect(clockwise_, &QCheckBox::toggled, this, &TEnvelopeFeed::changed);
 
-    auto* ok = button("Ok", "OkButton", this);
+    auto* ok = namedWidget<QPushButton>("Ok", "OkButton", this);
     ok->setDefault(true);
-    auto* cancel = button("Cancel", "CancelButton", this);
-    auto* help = button("Help", "HelpButton", this);
+    auto* cancel = namedWidget<QPushButton>("Cancel", "CancelButton", this);
+    auto* help = namedWidget<QPushButton>("Help", "HelpButton", this);
+    // Enter is Ok wherever the focus is.
+    for (QPushButton* b : {ok, cancel, help}) b->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { showHelpTopic(kHelpTopic); });

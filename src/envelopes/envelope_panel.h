@@ -32,11 +32,8 @@ public:
     void setPanelState(TLPanelState state);
     static bool offersTool(TLPanelState state);
 
-    const PrinterGeometry& printerGeometry() const { return printer_; }
     void setPrinterGeometry(const PrinterGeometry& geometry);
-    bool showPrinterMargins() const { return showPrinterMargins_; }
     void setShowPrinterMargins(bool on);
-    bool showTemplate() const { return showTemplate_; }
     void setShowTemplate(bool on);
 
     // The template's four areas at the surface's size and zoom, in the order

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "core/help_calls.h"
+#include "core/named_widget.h"
 #include "core/whats_this.h"
 #include "design/surface_dialogs.h"
 #include "envelopes/envelope_feed.h"
@@ -29,13 +30,6 @@ QLabel* value(const char* name, QWidget* parent) {
 // Labels break lines at LF alone.
 QString shown(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
-QPushButton* button(const char* caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -71,12 +65,14 @@ TEnvelopePrePrint::TEnvelopePrePrint(EnvelopePrinterDevice& device, const Envelo
     warning_->setText(shown(QString::fromUtf8(kPageSizeWarning)));
     warning_->setStyleSheet(QStringLiteral("color: red"));
 
-    auto* ok = button("Ok", "OkButton", this);
+    auto* ok = namedWidget<QPushButton>("Ok", "OkButton", this);
     ok->setDefault(true);
-    auto* cancel = button("Cancel", "CancelButton", this);
-    auto* setup = button("Printer Setup", "PrinterSetupButton", this);
-    auto* feedMethod = button("Paper Feed Method", "PaperFeedButton", this);
-    auto* help = button("Help", "HelpButton", this);
+    auto* cancel = namedWidget<QPushButton>("Cancel", "CancelButton", this);
+    auto* setup = namedWidget<QPushButton>("Printer Setup", "PrinterSetupButton", this);
+    auto* feedMethod = namedWidget<QPushButton>("Paper Feed Method", "PaperFeedButton", this);
+    auto* help = namedWidget<QPushButton>("Help", "HelpButton", this);
+    // Enter is Ok wherever the focus is.
+    for (QPushButton* b : {ok, cancel, setup, feedMethod, help}) b->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(setup, &QPushButton::clicked, this, &TEnvelopePrePrint::PrinterSetupClick);

@@ -8,6 +8,7 @@
 #include "core/dialog_placement.h"
 #include "core/help_calls.h"
 #include "core/messages.h"
+#include "core/named_widget.h"
 #include "core/printer_check.h"
 #include "design/preview_form.h"
 #include "design/print_status.h"
@@ -30,12 +31,6 @@ namespace {
 const QString kCaption = QStringLiteral("Print Envelope");
 constexpr int kHelpTopic = 1082;
 
-QPushButton* named(const char* caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 }  // namespace
 
 EnvelopePrintPanel::EnvelopePrintPanel(const PrintTableContext& context, QString settingsFile,
@@ -49,11 +44,11 @@ EnvelopePrintPanel::EnvelopePrintPanel(const PrintTableContext& context, QString
       // The system's default printer, or the built-in PDF printer without one.
       device_(std::make_unique<EnvelopePrinterDevice>(PrinterList().defaultPrinter())) {
     what_ = new RecordChoiceBox(RecordChoice::OnlyThis, context_.mainFiltered, this);
-    print_ = named("&Print", "PrintNow", this);
+    print_ = namedWidget<QPushButton>("&Print", "PrintNow", this);
     print_->setDefault(true);
-    preview_ = named("Pre&view", "Previewbutton", this);
-    auto* setup = named("Printer Setup", "PrinterSetup", this);
-    auto* help = named("Help", "Helpbutton", this);
+    preview_ = namedWidget<QPushButton>("Pre&view", "Previewbutton", this);
+    auto* setup = namedWidget<QPushButton>("Printer Setup", "PrinterSetup", this);
+    auto* help = namedWidget<QPushButton>("Help", "Helpbutton", this);
     connect(print_, &QPushButton::clicked, this, &EnvelopePrintPanel::print);
     connect(preview_, &QPushButton::clicked, this, &EnvelopePrintPanel::preview);
     connect(setup, &QPushButton::clicked, this, &EnvelopePrintPanel::printerSetup);

@@ -34,8 +34,6 @@ public:
 
     // The one printer device of the window (tests point it at a file).
     EnvelopePrinterDevice& device() { return *device_; }
-    const EnvelopeFeed& feed() const { return feed_; }
-    RecordChoiceBox& choice() { return *what_; }
 
     // Print and Preview need a layout.
     void setLayoutAvailable(bool available);

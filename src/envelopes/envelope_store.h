@@ -57,7 +57,6 @@ public:
     bool layoutExists(const EnvelopeLayout& layout) const;
     // Gives the layout a free file name; false when none is left.
     bool takeNewLayoutFile(EnvelopeLayout& layout) const;
-    const LayoutFiles& files() const { return files_; }
 
     // Saves the objects under the layout's file name (taking one when it
     // has none), then appends (no recNo) or rewrites the row, which stays

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "core/messages.h"
+#include "core/named_widget.h"
 #include "design/description_grid.h"
 #include "design/preview_records.h"
 #include "envelopes/envelope_panel.h"
@@ -21,12 +22,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Print Envelope");
 constexpr double kMiniatureZoom = 0.3;
-
-QPushButton* button(const char* caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 }  // namespace
 
@@ -45,10 +40,10 @@ TVLEnvelopes::TVLEnvelopes(EnvelopeStore& store, EnvelopeDesigner& designer, Cho
     grid_ = makeDescriptionGrid("EnvelopeGrid", list);
     connect(grid_, &QTableWidget::currentCellChanged, this, &TVLEnvelopes::showCurrent);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &TVLEnvelopes::modify);
-    auto* add = button("New", "NewButton", list);
-    modify_ = button("Modify", "ModifyButton", list);
-    delete_ = button("Delete", "DeleteButton", list);
-    clone_ = button("Clone", "CloneButton", list);
+    auto* add = namedWidget<QPushButton>("New", "NewButton", list);
+    modify_ = namedWidget<QPushButton>("Modify", "ModifyButton", list);
+    delete_ = namedWidget<QPushButton>("Delete", "DeleteButton", list);
+    clone_ = namedWidget<QPushButton>("Clone", "CloneButton", list);
     connect(add, &QPushButton::clicked, this, &TVLEnvelopes::addNew);
     connect(modify_, &QPushButton::clicked, this, &TVLEnvelopes::modify);
     connect(delete_, &QPushButton::clicked, this, &TVLEnvelopes::removeCurrent);
@@ -76,7 +71,7 @@ TVLEnvelopes::TVLEnvelopes(EnvelopeStore& store, EnvelopeDesigner& designer, Cho
     auto* top = new QHBoxLayout;
     top->addWidget(list, 1);
     top->addLayout(side, 1);
-    auto* ok = button("Ok", "ReturnButton", this);
+    auto* ok = namedWidget<QPushButton>("Ok", "ReturnButton", this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(printPanel_, 1);

@@ -13,6 +13,7 @@
 
 #include "core/dialog_placement.h"
 #include "core/messages.h"
+#include "core/named_widget.h"
 #include "design/preview_form.h"
 #include "design/print_status.h"
 #include "design/record_choice_box.h"
@@ -31,13 +32,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Print Labels");
 
-template <class Button>
-Button* named(const char* caption, const char* name, QWidget* parent) {
-    auto* b = new Button(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 std::unique_ptr<QPrinter> systemPrinter(const QString& name) {
     return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
 }
@@ -54,7 +48,7 @@ LabelPrintPanel::LabelPrintPanel(const PrintTableContext& context, QString setti
       printers_(PrinterList::systemPrinters, false),
       openPrinter_(systemPrinter) {
     what_ = new RecordChoiceBox(RecordChoice::Filter, context_.mainFiltered, this);
-    presort_ = named<QCheckBox>("Presort for Bulk Mail", "PresortCheck", what_);
+    presort_ = namedWidget<QCheckBox>("Presort for Bulk Mail", "PresortCheck", what_);
     what_->addOption(presort_);
     connect(what_, &RecordChoiceBox::changed, this, &LabelPrintPanel::choiceChanged);
     connect(presort_, &QCheckBox::toggled, this, [this] { presort_plan_.reset(); });
@@ -62,8 +56,8 @@ LabelPrintPanel::LabelPrintPanel(const PrintTableContext& context, QString setti
     printer_ = new QComboBox(this);
     printer_->setObjectName(QStringLiteral("PrinterCombo"));
     fillPrinters();
-    auto* printNow = named<QPushButton>("Print", "PrintNow", this);
-    auto* preview = named<QPushButton>("Preview", "Previewbutton", this);
+    auto* printNow = namedWidget<QPushButton>("Print", "PrintNow", this);
+    auto* preview = namedWidget<QPushButton>("Preview", "Previewbutton", this);
     connect(printNow, &QPushButton::clicked, this, &LabelPrintPanel::print);
     connect(preview, &QPushButton::clicked, this, &LabelPrintPanel::preview);
     // Labels need records to print.

@@ -1,5 +1,4 @@
 #include "labels/label_setup_screen.h"
-#include "design/description_grid.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -9,6 +8,8 @@
 #include <QTableWidget>
 
 #include "core/messages.h"
+#include "core/named_widget.h"
+#include "design/description_grid.h"
 #include "labels/label_print_panel.h"
 
 namespace vm {
@@ -16,12 +17,6 @@ namespace vm {
 namespace {
 
 const QString kCaption = QStringLiteral("Print Labels");
-
-QPushButton* button(const char* caption, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 }  // namespace
 
@@ -38,11 +33,11 @@ TLabelSetupScreen::TLabelSetupScreen(LabelSetupStore& store, LabelDesigner& desi
     details_->setObjectName(QStringLiteral("SetupDetails"));
     details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    modify_ = button("Modify", "ModifyButton", this);
-    auto* add = button("New", "NewButton", this);
-    delete_ = button("Delete", "DeleteButton", this);
-    clone_ = button("Clone", "CloneButton", this);
-    auto* ok = button("Ok", "OkButton", this);
+    modify_ = namedWidget<QPushButton>("Modify", "ModifyButton", this);
+    auto* add = namedWidget<QPushButton>("New", "NewButton", this);
+    delete_ = namedWidget<QPushButton>("Delete", "DeleteButton", this);
+    clone_ = namedWidget<QPushButton>("Clone", "CloneButton", this);
+    auto* ok = namedWidget<QPushButton>("Ok", "OkButton", this);
     connect(modify_, &QPushButton::clicked, this, &TLabelSetupScreen::modify);
     connect(add, &QPushButton::clicked, this, &TLabelSetupScreen::addNew);
     connect(delete_, &QPushButton::clicked, this, &TLabelSetupScreen::removeCurrent);

@@ -37,8 +37,8 @@ StoreOutcome writeLayoutRow(xbase::Table& table, std::optional<std::uint32_t> re
 StoreOutcome removeLayoutRow(xbase::Table& table, std::uint32_t recNo, const LayoutFiles& files,
                              const QString& what) {
     table.go(recNo);
-    const auto path = files.path(binaryOf(table));
     const QString binary = binaryOf(table);
+    const auto path = files.path(binary);
     try {
         table.deleteRecord();
         table.commit();
