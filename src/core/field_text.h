@@ -13,4 +13,8 @@ namespace vm {
 // blanks (the way every window and calculation shows a stored field).
 QString fieldText(const xbase::Table& table, std::string_view name);
 
+// Sets a character field of the record being edited, cut to the field's
+// width.
+void setFieldText(xbase::Table& table, const char* name, const QString& value);
+
 }  // namespace vm

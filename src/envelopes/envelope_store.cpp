@@ -1,5 +1,6 @@
 #include "envelopes/envelope_store.h"
 
+#include "core/field_text.h"
 #include "layout/layout_rows.h"
 #include "xbase/table.h"
 
@@ -9,12 +10,6 @@ namespace {
 
 QString text(const xbase::Table& t, const char* field) {
     return QString::fromStdString(t.getString(t.requireField(field))).trimmed();
-}
-
-void setText(xbase::Table& t, const char* field, const QString& value) {
-    const std::size_t at = t.requireField(field);
-    const auto width = std::size_t(t.layout().fields()[at].width);
-    t.setString(at, value.left(int(width)).toStdString());
 }
 
 }  // namespace
@@ -69,9 +64,9 @@ StoreOutcome EnvelopeStore::writeRow(std::optional<std::uint32_t> recNo,
     return writeLayoutRow(
         table_, recNo,
         [&layout](xbase::Table& t) {
-            setText(t, "DESCRIPT", layout.description);
+            setFieldText(t, "DESCRIPT", layout.description);
             t.setNumber(t.requireField("NUMBER"), layout.paperNumber);
-            setText(t, "BINARY", layout.layoutFile);
+            setFieldText(t, "BINARY", layout.layoutFile);
         },
         QStringLiteral("envelope layout"));
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "core/field_text.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -41,12 +42,6 @@ LabelSetup readGeometry(const xbase::Table& t) {
     return s;
 }
 
-void setText(xbase::Table& t, const char* field, const QString& value) {
-    const std::size_t at = t.requireField(field);
-    const auto width = std::size_t(t.layout().fields()[at].width);
-    t.setString(at, value.left(int(width)).toStdString());
-}
-
 void setNumber(xbase::Table& t, const char* field, double value) {
     t.setNumber(t.requireField(field), value);
 }
@@ -70,8 +65,8 @@ LabelSetup readLabelStock(const xbase::Table& t) {
 }
 
 void writeLabelSetup(xbase::Table& t, const LabelSetup& s) {
-    setText(t, "DESCRIPT", storedDescription(s.description));
-    setText(t, "PRINTER", s.printer);
+    setFieldText(t, "DESCRIPT", storedDescription(s.description));
+    setFieldText(t, "PRINTER", s.printer);
     const std::pair<const char*, double> lengths[] = {
         {"LBLHEIGHT", s.labelHeight},      {"LBLWIDTH", s.labelWidth},
         {"TOPMARG", s.topMargin},          {"LEFTMARG", s.leftMargin},
@@ -81,13 +76,13 @@ void writeLabelSetup(xbase::Table& t, const LabelSetup& s) {
     for (const auto& [field, inches] : lengths) setNumber(t, field, roundedLength(inches));
     setNumber(t, "NBRACROSS", s.across);
     setNumber(t, "NBRDOWN", s.down);
-    setText(t, "PAPERSIZE", s.paperSize);
-    setText(t, "TPLDESCRIP", s.templateDescription);
-    setText(t, "MANUFAC", s.manufacturer);
-    setText(t, "PRODTYPE", s.productType);
-    setText(t, "LBLSHAPE", s.shape);
-    setText(t, "ART", s.art);
-    setText(t, "BINARY", s.layoutFile);
+    setFieldText(t, "PAPERSIZE", s.paperSize);
+    setFieldText(t, "TPLDESCRIP", s.templateDescription);
+    setFieldText(t, "MANUFAC", s.manufacturer);
+    setFieldText(t, "PRODTYPE", s.productType);
+    setFieldText(t, "LBLSHAPE", s.shape);
+    setFieldText(t, "ART", s.art);
+    setFieldText(t, "BINARY", s.layoutFile);
 }
 
 LabelSetupStore::LabelSetupStore(xbase::Table& table, QString sysdataDir)
