@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+#include "layout/graphic_control.h"
 #include "layout/object_filer.h"
 #include "reports/report_settings.h"
 

@@ -222,8 +222,12 @@ void readReportSettings(LayoutStreamReader& r, ReportSettings& into) {
     r.beginList();
     SettingsValues in(r);
     ReportSettings s = into;
-    const auto length = [&in](const char* what, int low) {
-        return fromThousandths(in.integer(what, low, kLargestLength));
+    // A page is at least a pixel each way; margins and bands may be nothing.
+    const auto length = [&in](const char* what, int lowPixels) {
+        const int pixels = fromThousandths(in.integer(what, 0, kLargestLength));
+        if (pixels < lowPixels)
+            in.fail(std::string("the report settings hold an impossible ") + what);
+        return pixels;
     };
     s.pageWidth = length("page width", 1);
     s.pageHeight = length("page height", 1);

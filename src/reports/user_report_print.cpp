@@ -219,11 +219,4 @@ ReportRunResult printUserReport(PrintJob& job, const ReportLayout& layout, xbase
     return loop.run(stop, afterRecord);
 }
 
-void prepareReportJob(PrintJob& job) {
-    job.setTitle(QStringLiteral("Velmontra"));
-    job.setStatusFormat(QStringLiteral("Printing Page %p\r%0\r%1"));
-    job.addStatusLine({});
-    job.addStatusLine({});
-}
-
 }  // namespace vm

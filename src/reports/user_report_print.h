@@ -35,7 +35,4 @@ ReportRunResult printUserReport(PrintJob& job, const ReportLayout& layout, xbase
                                 const ReportRunOptions& options, const std::function<bool()>& stop,
                                 const std::function<void()>& afterRecord);
 
-// The title and status lines every report job starts with.
-void prepareReportJob(PrintJob& job);
-
 }  // namespace vm

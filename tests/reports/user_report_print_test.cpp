@@ -12,6 +12,7 @@
 #include "print/job_players.h"
 #include "print/pdf_probe.h"
 #include "print/print_job.h"
+#include "reports/builtin_report.h"
 #include "reports/report_layout.h"
 
 using namespace vm;

@@ -1,0 +1,141 @@
+// Report benchmark: COUNT generated addresses printed straight to a PDF
+// file, as built-in report 1 (a line a record under the page header, in
+// last-name order) or as a user's report of four fields a line (a header
+// band, a quarter-inch detail band, a footer with the page number). Prints
+// pages and records a second and the peak memory of the whole process; run
+// it once per count to see that memory stays flat.
+//
+//   report_bench builtin|user COUNT [--dir DIR]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "address_table.h"
+#include "bench_clock.h"
+#include "core/address_schema.h"
+#include "layout/graphic_control.h"
+#include "layout/layout_text.h"
+#include "reports/report_run.h"
+#include "xbase/table.h"
+#include "xbase/tag_build.h"
+
+using vm::bench::Clock;
+using vm::bench::secondsSince;
+
+namespace {
+
+// Bands of the user's report, one text a line: header, detail, footer.
+const char* const kHeaderBand =
+    "TGPLabel 0 8 300 24 Caption=\"Members\" Font.Name=\"Arial\" Font.Height=-19\n";
+const char* const kDetailBand =
+    "TGPDLabel 0 2 150 18 DataFieldName=\"LNAME\" DataFieldDescript=\"Last Name\" "
+    "Font.Name=\"Arial\" Font.Height=-12\n"
+    "TGPDLabel 160 2 150 18 DataFieldName=\"FNAME\" DataFieldDescript=\"First Name\" "
+    "Font.Name=\"Arial\" Font.Height=-12\n"
+    "TGPDLabel 320 2 220 18 DataFieldName=\"STREET\" DataFieldDescript=\"Address 1\" "
+    "Font.Name=\"Arial\" Font.Height=-12\n"
+    "TGPDLabel 550 2 150 18 DataFieldName=\"PHONE\" DataFieldDescript=\"Phone 1\" "
+    "Font.Name=\"Arial\" Font.Height=-12\n";
+const char* const kFooterBand = "TGPageNumberLabel 600 8 80 20 Font.Name=\"Arial\"\n";
+
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+bool readBand(const char* text, vm::TGLabelObjectFiler::Objects& band) {
+    vm::LayoutTextResult read =
+        vm::objectsFromText(QString::fromLatin1(text), vm::reportObjectRegistry());
+    if (!read.ok()) {
+        std::fprintf(stderr, "report_bench: %s\n", qPrintable(read.error));
+        return false;
+    }
+    band = std::move(read.objects);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string kind = argc > 1 ? argv[1] : "";
+    if (argc < 3 || (kind != "builtin" && kind != "user")) {
+        std::fprintf(stderr, "usage: report_bench builtin|user COUNT [--dir DIR]\n");
+        return 2;
+    }
+    const std::uint32_t count = std::uint32_t(std::stoul(argv[2]));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velmontra-report-" + kind + "-bench");
+    for (int i = 3; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--dir") dir = argv[i + 1];
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path tablePath = dir / "ADDRESSES.DBF";
+    for (const char* ext : {".DBF", ".FPT", ".CDX"}) {
+        std::filesystem::remove(std::filesystem::path(tablePath).replace_extension(ext));
+    }
+    // The table and its last-name tag are made in a child process, so the
+    // peak memory reported is the printing's alone.
+    const pid_t maker = fork();
+    if (maker == 0) {
+        {
+            xbase::Table table = xbase::Table::create(tablePath, vm::bench::addressFields());
+            vm::bench::appendAddresses(table, count);
+        }
+        xbase::Table table = xbase::Table::open(tablePath);
+        for (const xbase::TagDefinition& tag : vm::addressTags()) {
+            if (tag.name == "LNAME") table.createIndex({tag});
+        }
+        table.close();
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(maker, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "report_bench: the address table could not be made\n");
+        return 1;
+    }
+    const long beforeRun = peakMegabytes();
+
+    xbase::Table table = xbase::Table::open(tablePath, xbase::OpenMode::ReadOnly);
+    table.setOrder("LNAME");
+    table.first();
+    vm::ReportPdfRequest request;
+    request.pdfPath = QString::fromStdString((dir / (kind + ".pdf")).string());
+    vm::ReportLayout layout;
+    if (kind == "builtin") {
+        request.report = vm::BuiltInReportOptions{};
+    } else {
+        if (!readBand(kHeaderBand, layout.bands[0]) || !readBand(kDetailBand, layout.bands[1]) ||
+            !readBand(kFooterBand, layout.bands[2])) {
+            return 1;
+        }
+        layout.settings.headerHeight = 48;
+        layout.settings.detailHeight = 24;
+        layout.settings.footerHeight = 48;
+        layout.settings.useFooter = true;
+        request.report = vm::UserReportJob{&layout, {}};
+    }
+
+    const auto start = Clock::now();
+    const vm::ReportPdfResult result = vm::printReportToPdf(request, table);
+    const double seconds = secondsSince(start);
+    if (!result.error.isEmpty()) {
+        std::fprintf(stderr, "report_bench: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    std::printf(
+        "%s report, %d records on %d pages to PDF in %.3f s: %.0f pages a second, %.0f records "
+        "a second, %.1f MB written, peak memory %ld MiB (%ld MiB before printing)\n",
+        kind.c_str(), result.records, result.pages, seconds, result.pages / seconds,
+        result.records / seconds, std::filesystem::file_size(request.pdfPath.toStdString()) / 1e6,
+        peakMegabytes(), beforeRun);
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "reports/report_run.h"
+
+#include "print/job_players.h"
+#include "print/print_job.h"
+#include "reports/report_store.h"
+#include "xbase/table.h"
+
+namespace vm {
+
+LoadedReport loadReportForPrinting(const ReportStore& store, const ReportDefinition& report) {
+    LoadedReport loaded;
+    if (!store.layoutExists(report)) {
+        loaded.message = QStringLiteral(
+                             "The layout file of the report \"%1\" is missing. The report "
+                             "prints with the settings of a new report and empty bands.")
+                             .arg(report.description);
+        return loaded;
+    }
+    const FilerOutcome read = loadReportLayout(*store.layoutPath(report), loaded.layout);
+    if (!read.ok) {
+        loaded.message = read.message;
+        loaded.refused = true;
+    }
+    return loaded;
+}
+
+void selectReportRecords(PrintRecordScope& scope, xbase::Table& table, const ReportJob& job,
+                         const RecordRequest& request, const PrintTableContext& context) {
+    if (const auto* builtIn = std::get_if<BuiltInReportOptions>(&job)) {
+        table.setOrder(builtInReportTag(builtIn->report));
+    }
+    scope.select(request, context);
+}
+
+ReportRunTotals runReport(PrintJob& job, xbase::Table& table, const ReportJob& report,
+                          const std::function<bool()>& stop,
+                          const std::function<void()>& afterRecord) {
+    if (const auto* builtIn = std::get_if<BuiltInReportOptions>(&report)) {
+        const BuiltInReportResult result =
+            printBuiltInReport(job, table, *builtIn, stop, afterRecord);
+        return {result.records, result.stopped};
+    }
+    const UserReportJob& user = std::get<UserReportJob>(report);
+    const ReportRunResult result =
+        printUserReport(job, *user.layout, table, user.options, stop, afterRecord);
+    return {result.records, result.stopped};
+}
+
+PrintStatusTexts reportStatusTexts() {
+    PrintStatusTexts texts;
+    texts.cancelQuestion = QStringLiteral("Cancel Report Printing?");
+    texts.canceled = QStringLiteral("\rReport Print Canceled!");
+    texts.previewCanceled = QStringLiteral("\rReport Preview Canceled!");
+    texts.stopped = QStringLiteral("\rPreview Stopped at page %p!");
+    texts.completed = QStringLiteral("\rReport Print Completed!");
+    return texts;
+}
+
+ReportPdfResult printReportToPdf(const ReportPdfRequest& request, xbase::Table& table) {
+    PrintJob job;
+    if (const auto* user = std::get_if<UserReportJob>(&request.report)) {
+        job.setPaper(reportPaper(user->layout->settings));
+    }
+    prepareReportJob(job);
+    PdfPageWriter writer(request.pdfPath, job.paper(), QStringLiteral("Report"));
+    job.setPageSink([&writer](const RecordedPage& page) { writer.addPage(page); });
+    ReportPdfResult result;
+    const ReportRunTotals totals = runReport(job, table, request.report, {}, [&] {
+        ++result.records;
+        if (request.progress) request.progress(result.records);
+    });
+    result.records = totals.records;
+    job.finish();
+    result.pages = writer.pages();
+    // Without a page the writer leaves whatever file was there.
+    if (!writer.finish()) {
+        result.error =
+            totals.records == 0
+                ? QStringLiteral("There are no records to print.")
+                : QStringLiteral("The PDF file %1 cannot be written.").arg(request.pdfPath);
+    }
+    return result;
+}
+
+}  // namespace vm
