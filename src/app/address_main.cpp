@@ -39,6 +39,7 @@
 #include "help/about_dialog.h"
 #include "help/getting_started.h"
 #include "labels/labels_entry.h"
+#include "reports/reports_entry.h"
 #include "records/new_record.h"
 #include "records/new_record_dialog.h"
 #include "records/record_lookup.h"
@@ -438,6 +439,11 @@ void TAddressMain::printLabels() {
 void TAddressMain::printEnvelopes() {
     CommandScope scope(session_.table(), commandHooks());
     showEnvelopes(root_, session_.table(), filter_.isSet(), this);
+}
+
+void TAddressMain::printReports() {
+    CommandScope scope(session_.table(), commandHooks());
+    showReports(root_, session_.table(), filter_.isSet(), this);
 }
 
 void TAddressMain::preferences() {

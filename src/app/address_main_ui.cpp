@@ -259,8 +259,10 @@ void TAddressMain::buildMenus() {
                                  QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(envelopes, &QAction::triggered, this, &TAddressMain::printEnvelopes);
     readyActions_.push_back(envelopes);
-    notYet(printMenu_, QStringLiteral("Print &Reports"), "PrintReports",
-           QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction* reports = addItem(printMenu_, QStringLiteral("Print &Reports"), "PrintReports",
+                               QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(reports, &QAction::triggered, this, &TAddressMain::printReports);
+    readyActions_.push_back(reports);
     notYet(printMenu_, QStringLiteral("Print C&urrent Record"), "PrintCurrent",
            QKeySequence(Qt::CTRL | Qt::Key_P));
 
@@ -318,6 +320,8 @@ void TAddressMain::buildToolBar() {
             action = printMenu_->findChild<QAction*>(QStringLiteral("PrintLabels"));
         } else if (QLatin1String(tool.name) == QLatin1String("EnvelopesButton")) {
             action = printMenu_->findChild<QAction*>(QStringLiteral("PrintEnvelopes"));
+        } else if (QLatin1String(tool.name) == QLatin1String("ReportsButton")) {
+            action = printMenu_->findChild<QAction*>(QStringLiteral("PrintReports"));
         }
         if (action) {
             connect(b, &QToolButton::clicked, action, &QAction::trigger);
