@@ -133,6 +133,7 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
         {"UtilStateZip", "Check && Repair &State and Zip Codes", ""},
         {"PrintLabels", "Print &Labels", "Ctrl+L"},
         {"PrintEnvelopes", "Print &Envelopes", "Ctrl+E"},
+        {"PrintReports", "Print &Reports", "Ctrl+R"},
         {"PrintCurrent", "Print C&urrent Record", "Ctrl+P"},
         {"HelpAbout", "&About...", ""},
     };
@@ -149,8 +150,9 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
 
     // The tool buttons of ready commands follow their menu items (off
     // without a file).
-    for (const auto& [tool, item] : {std::pair{"LabelsButton", "PrintLabels"},
-                                     std::pair{"EnvelopesButton", "PrintEnvelopes"}}) {
+    for (const auto& [tool, item] :
+         {std::pair{"LabelsButton", "PrintLabels"}, std::pair{"EnvelopesButton", "PrintEnvelopes"},
+          std::pair{"ReportsButton", "PrintReports"}}) {
         auto* button = child<QToolButton>(window, tool);
         EXPECT_FALSE(button->isEnabled()) << tool;
         child<QAction>(window, item)->setEnabled(true);
