@@ -43,6 +43,7 @@
 #include "records/new_record_dialog.h"
 #include "records/record_lookup.h"
 #include "records/sort_orders.h"
+#include "reports/current_record_entry.h"
 
 namespace vm {
 
@@ -438,6 +439,11 @@ void TAddressMain::printLabels() {
 void TAddressMain::printEnvelopes() {
     CommandScope scope(session_.table(), commandHooks());
     showEnvelopes(root_, session_.table(), filter_.isSet(), this);
+}
+
+void TAddressMain::printCurrentRecord() {
+    CommandScope scope(session_.table(), commandHooks());
+    showPrintCurrentRecord(root_, session_.table(), this);
 }
 
 void TAddressMain::preferences() {

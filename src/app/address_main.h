@@ -178,6 +178,7 @@ private:
     void preferences();
     void printLabels();
     void printEnvelopes();
+    void printCurrentRecord();
     void about();
     void gettingStarted();
     void buildRecentFilesMenu();

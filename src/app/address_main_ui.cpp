@@ -261,8 +261,10 @@ void TAddressMain::buildMenus() {
     readyActions_.push_back(envelopes);
     notYet(printMenu_, QStringLiteral("Print &Reports"), "PrintReports",
            QKeySequence(Qt::CTRL | Qt::Key_R));
-    notYet(printMenu_, QStringLiteral("Print C&urrent Record"), "PrintCurrent",
-           QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* current = addItem(printMenu_, QStringLiteral("Print C&urrent Record"), "PrintCurrent",
+                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(current, &QAction::triggered, this, &TAddressMain::printCurrentRecord);
+    readyActions_.push_back(current);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));
