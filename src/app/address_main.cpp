@@ -39,11 +39,12 @@
 #include "help/about_dialog.h"
 #include "help/getting_started.h"
 #include "labels/labels_entry.h"
-#include "reports/reports_entry.h"
 #include "records/new_record.h"
 #include "records/new_record_dialog.h"
 #include "records/record_lookup.h"
 #include "records/sort_orders.h"
+#include "reports/current_record_entry.h"
+#include "reports/reports_entry.h"
 
 namespace vm {
 
@@ -444,6 +445,11 @@ void TAddressMain::printEnvelopes() {
 void TAddressMain::printReports() {
     CommandScope scope(session_.table(), commandHooks());
     showReports(root_, session_.table(), filter_.isSet(), this);
+}
+
+void TAddressMain::printCurrentRecord() {
+    CommandScope scope(session_.table(), commandHooks());
+    showPrintCurrentRecord(root_, session_.table(), this);
 }
 
 void TAddressMain::preferences() {

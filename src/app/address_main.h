@@ -179,6 +179,7 @@ private:
     void printLabels();
     void printEnvelopes();
     void printReports();
+    void printCurrentRecord();
     void about();
     void gettingStarted();
     void buildRecentFilesMenu();

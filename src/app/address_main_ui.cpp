@@ -263,8 +263,10 @@ void TAddressMain::buildMenus() {
                                QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(reports, &QAction::triggered, this, &TAddressMain::printReports);
     readyActions_.push_back(reports);
-    notYet(printMenu_, QStringLiteral("Print C&urrent Record"), "PrintCurrent",
-           QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* current = addItem(printMenu_, QStringLiteral("Print C&urrent Record"), "PrintCurrent",
+                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(current, &QAction::triggered, this, &TAddressMain::printCurrentRecord);
+    readyActions_.push_back(current);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenu"));

@@ -39,6 +39,10 @@ bool ReportPrinterDevice::choose(QWidget* parent) {
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (!SurfaceDialogs::runner()(dialog)) return false;
+    return chooseOutput(parent);
+}
+
+bool ReportPrinterDevice::chooseOutput(QWidget* parent) {
     return !isBuiltIn() || choosePdfFile(parent);
 }
 

@@ -28,6 +28,9 @@ public:
     // Before a print run: printer, copies and pages; on the built-in
     // printer then the PDF file's name. False when either is cancelled.
     bool choose(QWidget* parent);
+    // Before a run that has no print dialog: on the built-in printer the
+    // PDF file's name; false when that is cancelled.
+    bool chooseOutput(QWidget* parent);
     int copies() const;
 
     // Sends the job with the copies chosen; false when the printer fails

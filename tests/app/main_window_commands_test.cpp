@@ -14,6 +14,9 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/test_support.h"
+#include "core/widget_probe.h"
+#include "design/preview_form.h"
+#include "design/scripted_runner.h"
 
 using namespace vm;
 using namespace vm::test;
@@ -157,6 +160,42 @@ TEST_F(MainWindowCommandsTest, DoubleClickStartsAnEdit) {
         EXPECT_FALSE(window.session().isAdding()) << c.name;
         window.cancelRecord();
     }
+}
+
+TEST_F(MainWindowCommandsTest, PrintCurrentRecordPrintsTheRecordShown) {
+    makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams"), QStringLiteral("Brown")});
+    MessageScript script;
+    TAddressMain window(root_);
+    QAction* item = window.findChild<QAction*>(QStringLiteral("PrintCurrent"));
+    ASSERT_NE(nullptr, item);
+    EXPECT_FALSE(item->isEnabled());  // no file yet
+    window.openAddressFile(QDir(root_.dataDir()).filePath(QStringLiteral("a.dbf")));
+    window.nextRecord();
+    ASSERT_TRUE(item->isEnabled());
+    const std::uint32_t shown = window.session().table()->recNo();
+
+    // The dialog previews the record shown; the preview is closed at once.
+    ScriptedRunner runner;
+    std::vector<QString> previewed;
+    runner.steps = {
+        [](QDialog& dialog) {
+            dialog.show();
+            clickButton(dialog, "Previewbutton");
+            return false;
+        },
+        [](QDialog& status) { return runStatus(status); },
+        [&](QDialog& preview) {
+            previewed = dynamic_cast<TPreviewForm&>(preview).job().pages.at(0).texts();
+            return false;
+        },
+    };
+    item->trigger();
+    EXPECT_EQ((QStringList{"vm::TPrintCurrentRecord", "vm::TPrintStatus", "vm::TPreviewForm"}),
+              runner.opened);
+    EXPECT_NE(std::find(previewed.begin(), previewed.end(), QStringLiteral("Brown")),
+              previewed.end());
+    EXPECT_EQ(shown, window.session().table()->recNo());
+    EXPECT_EQ(QStringLiteral("Brown"), window.fieldEdit(QStringLiteral("LNAME"))->text());
 }
 
 TEST(PositionAfterResize, MovesToTheEdgeOnlyWhatSticksOut) {
