@@ -7,6 +7,11 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "metafile/metafile.h"
 #include "print/text_metrics.h"
@@ -92,18 +97,36 @@ QPointF baselineStart(const TextOp& op) {
     return op.at + along * shiftAlong + down * shiftDown;
 }
 
+// Whether upright text lies well inside its clip, so the clip can be left
+// out: a clip costs a device (a PDF above all) far more than the text. The
+// estimate of the width gets room to spare for kerning it leaves out.
+bool fitsClip(const TextOp& op, QPointF baseline) {
+    if (!op.clip) return true;
+    if (op.font.rotation != 0) return false;
+    const double width = text_metrics::estimatedWidth(op.font, op.text) * 1.05 + 0.01;
+    const QRectF bounds(
+        QPointF(baseline.x(), baseline.y() - text_metrics::ascent(op.font)),
+        QPointF(baseline.x() + width, baseline.y() + text_metrics::descent(op.font)));
+    return op.clip->contains(bounds);
+}
+
 void paintText(QPainter& painter, const TextOp& op, const DeviceScale& scale) {
     if (op.text.isEmpty()) return;
-    painter.save();
-    if (op.clip) painter.setClipRect(scale.rect(*op.clip));
     QFont font = op.font.toQFont();
     // Painters size point fonts by the device's own resolution; scale so the
     // text has its true size at the resolution the page is drawn at.
     const int deviceDpi = painter.device()->logicalDpiY();
     if (deviceDpi > 0) font.setPointSizeF(op.font.pointSize * scale.dpiY / deviceDpi);
-    painter.setFont(font);
-    painter.setPen(op.font.color);
-    painter.translate(scale.point(baselineStart(op)));
+    if (painter.font() != font) painter.setFont(font);
+    if (painter.pen() != QPen(op.font.color)) painter.setPen(op.font.color);
+    const QPointF baseline = baselineStart(op);
+    if (op.font.rotation == 0 && fitsClip(op, baseline)) {
+        painter.drawText(scale.point(baseline), op.text);
+        return;
+    }
+    painter.save();
+    if (op.clip) painter.setClipRect(scale.rect(*op.clip));
+    painter.translate(scale.point(baseline));
     painter.rotate(-op.font.rotation);
     painter.drawText(QPointF(0, 0), op.text);
     painter.restore();
@@ -212,54 +235,123 @@ bool writeJobPdf(const RecordedJob& job, const QString& path) {
 
 // Written to a temporary beside the file and renamed over it only when
 // whole, so a failed or killed run leaves the old file as it was.
-struct PdfPageWriter::Impl {
-    QSaveFile file;
-    QPdfWriter writer;
-    QPainter painter;
-    explicit Impl(const QString& path) : file(path), writer(&file) {}
-};
-
 namespace {
 constexpr int kStreamPdfDpi = 1200;
+// Pages waiting for the painting thread; a short queue keeps a long job's
+// memory flat while the job goes on with the next pages.
+constexpr std::size_t kQueuedPages = 16;
+}  // namespace
+
+// The PDF is painted on a thread of its own: painting and compressing a
+// page costs about as much as making it, so the two run side by side. The
+// file, the writer and the painter live on that thread alone.
+struct PdfPageWriter::Impl {
+    QString path;
+    PaperSetup paper;
+    QString title;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<RecordedPage> queue;
+    bool closing = false;
+    bool keep = false;    // at the close: replace the file, or leave the old one
+    bool failed = false;  // set by the painting thread
+    bool committed = false;
+    std::thread painting;
+
+    void paintPages();
+    // The next page to paint; nothing once the writer is closing and the
+    // queue is empty.
+    std::optional<RecordedPage> take();
+};
+
+std::optional<RecordedPage> PdfPageWriter::Impl::take() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return !queue.empty() || closing; });
+    if (queue.empty()) return std::nullopt;
+    RecordedPage page = std::move(queue.front());
+    queue.pop_front();
+    changed.notify_all();
+    return page;
+}
+
+void PdfPageWriter::Impl::paintPages() {
+    QSaveFile file(path);
+    QPdfWriter writer(&file);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Velmontra"));
+    writer.setResolution(kStreamPdfDpi);
+    const QPageSize exactSize(paper.portraitInches, QPageSize::Inch, QString(),
+                              QPageSize::ExactMatch);
+    writer.setPageLayout(QPageLayout(exactSize, layoutOrientation(paper), QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    bool ok = true;
+    int painted = 0;
+    while (std::optional<RecordedPage> page = take()) {
+        if (!ok) continue;  // drained, not painted
+        if (painted == 0) {
+            ok = file.open(QIODevice::WriteOnly) && painter.begin(&writer);
+            if (ok) painter.setRenderHint(QPainter::Antialiasing, true);
+        } else {
+            ok = writer.newPage();
+        }
+        if (ok) {
+            paintRecordedPage(painter, *page, kStreamPdfDpi, kStreamPdfDpi);
+            ++painted;
+        } else {
+            std::lock_guard lock(mutex);
+            failed = true;
+        }
+    }
+    if (painter.isActive() && !painter.end()) ok = false;
+    std::lock_guard lock(mutex);
+    if (ok && keep && painted > 0) {
+        committed = file.commit();
+    } else if (file.isOpen()) {
+        file.cancelWriting();
+    }
+    failed = failed || !ok;
 }
 
 PdfPageWriter::PdfPageWriter(const QString& path, const PaperSetup& paper, const QString& title)
-    : d(std::make_unique<Impl>(path)) {
-    d->writer.setTitle(title);
-    d->writer.setCreator(QStringLiteral("Velmontra"));
-    d->writer.setResolution(kStreamPdfDpi);
-    const QPageSize exactSize(paper.portraitInches, QPageSize::Inch, QString(),
-                              QPageSize::ExactMatch);
-    d->writer.setPageLayout(QPageLayout(exactSize, layoutOrientation(paper), QMarginsF(0, 0, 0, 0)));
+    : d(std::make_unique<Impl>()) {
+    d->path = path;
+    d->paper = paper;
+    d->title = title;
+    d->painting = std::thread([impl = d.get()] { impl->paintPages(); });
 }
 
 PdfPageWriter::~PdfPageWriter() {
-    if (d->painter.isActive()) d->painter.end();
+    if (!d->painting.joinable()) return;
+    {
+        std::lock_guard lock(d->mutex);
+        d->closing = true;
+        d->queue.clear();
+    }
+    d->changed.notify_all();
+    d->painting.join();
 }
 
 void PdfPageWriter::addPage(const RecordedPage& page) {
-    if (failed_) return;
-    if (pages_ == 0) {
-        if (!d->file.open(QIODevice::WriteOnly) || !d->painter.begin(&d->writer)) {
-            failed_ = true;
-            return;
-        }
-        d->painter.setRenderHint(QPainter::Antialiasing, true);
-    } else if (!d->writer.newPage()) {
-        failed_ = true;
-        return;
-    }
-    paintRecordedPage(d->painter, page, kStreamPdfDpi, kStreamPdfDpi);
+    std::unique_lock lock(d->mutex);
+    if (d->failed || d->closing) return;
+    d->changed.wait(lock, [this] { return d->queue.size() < kQueuedPages || d->failed; });
+    if (d->failed) return;
+    d->queue.push_back(page);
     ++pages_;
+    d->changed.notify_all();
 }
 
 bool PdfPageWriter::finish() {
-    if (d->painter.isActive() && !d->painter.end()) failed_ = true;
-    if (failed_ || pages_ == 0) {
-        if (d->file.isOpen()) d->file.cancelWriting();
-        return false;
+    if (!d->painting.joinable()) return d->committed;
+    {
+        std::lock_guard lock(d->mutex);
+        d->closing = true;
+        d->keep = true;
     }
-    return d->file.commit();
+    d->changed.notify_all();
+    d->painting.join();
+    failed_ = d->failed;
+    return d->committed;
 }
 
 QImage renderJobPage(const RecordedJob& job, int pageNumber, double pixelsPerInch) {

@@ -30,9 +30,10 @@ bool writeJobPdf(const RecordedJob& job, const QString& path);
 
 // Writes pages to a PDF file one at a time as a job hands them out
 // (PrintJob::setPageSink), so a job of thousands of pages never lies in
-// memory whole. The file is replaced only by finish(), and only when every
-// page was written; otherwise (or when finish() is never reached) the file
-// that was there stays.
+// memory whole. Pages are painted on a thread of the writer's own while
+// the job makes the next ones. The file is replaced only by finish(), and
+// only when every page was written; otherwise (or when finish() is never
+// reached) the file that was there stays.
 class PdfPageWriter {
 public:
     PdfPageWriter(const QString& path, const PaperSetup& paper, const QString& title);

@@ -15,6 +15,9 @@ namespace text_metrics {
 constexpr double kMeasureDpi = 1200.0;
 
 double width(const PrintFont& font, const QString& text);
+// The characters' own widths added up, without kerning or shaping: within
+// a few percent of width(), and far cheaper for many texts in few fonts.
+double estimatedWidth(const PrintFont& font, const QString& text);
 double ascent(const PrintFont& font);
 double descent(const PrintFont& font);
 // Ascent plus descent: the height of one line of text without leading.
