@@ -1,6 +1,10 @@
 #include "address_table.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,26 @@ double appendAddresses(xbase::Table& table, std::uint32_t count,
     table.setBulkWrite(false);
     table.close();
     return seconds + secondsSince(start);
+}
+
+bool makeAddressTableApart(const std::filesystem::path& path, std::uint32_t count,
+                           const std::function<void(const AddressRecord&)>& observe,
+                           const std::function<void(const std::filesystem::path&)>& finish) {
+    for (const char* ext : {".DBF", ".FPT", ".CDX"}) {
+        std::filesystem::remove(std::filesystem::path(path).replace_extension(ext));
+    }
+    const pid_t maker = fork();
+    if (maker == 0) {
+        {
+            xbase::Table table = xbase::Table::create(path, addressFields());
+            appendAddresses(table, count, observe);
+        }
+        if (finish) finish(path);
+        std::_Exit(0);
+    }
+    int status = 0;
+    waitpid(maker, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace vm::bench

@@ -14,12 +14,12 @@
 #include "bench_clock.h"
 #include "design/label_panel.h"
 #include "design/preview_form.h"
-#include "print/print_job.h"
 #include "layout/multi_line_labels.h"
 #include "layout/postnet_barcode.h"
 #include "layout/record_source.h"
 #include "layout/shapes.h"
 #include "layout/single_labels.h"
+#include "print/print_job.h"
 
 using vm::bench::Clock;
 using vm::bench::secondsSince;
@@ -43,7 +43,9 @@ void fill(vm::TGLabelPanel& panel) {
                 panel.addObject(std::move(lines), place);
                 break;
             }
-            case 2: panel.addObject(std::make_unique<vm::TGLabelShapes>(), place); break;
+            case 2:
+                panel.addObject(std::make_unique<vm::TGLabelShapes>(), place);
+                break;
             default: {
                 auto barcode = std::make_unique<vm::TGPostNetBarCode>();
                 barcode->setZipCodeField(QStringLiteral("ZIP"));
@@ -89,8 +91,9 @@ int main(int argc, char** argv) {
     for (double zoom : {1.0, 2.0}) {
         panel.setZoom(zoom);
         const double median = dragFrames(panel, 60);
-        std::printf("200 objects selected and dragged at %3.0f %%: %.2f ms a frame (median of 60)\n",
-                    zoom * 100, median * 1000);
+        std::printf(
+            "200 objects selected and dragged at %3.0f %%: %.2f ms a frame (median of 60)\n",
+            zoom * 100, median * 1000);
     }
     {
         vm::PrintJob job(vm::PaperSetup::standard(vm::PaperKind::Letter));

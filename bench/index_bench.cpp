@@ -153,7 +153,8 @@ struct Edit {
 // Writes the edits for the SQLite side: record number, column, value.
 void saveEdits(const fs::path& path, const std::vector<Edit>& edits) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (const Edit& e : edits) out << e.recNo << ',' << e.field << ',' << csvField(e.value) << '\n';
+    for (const Edit& e : edits)
+        out << e.recNo << ',' << e.field << ',' << csvField(e.value) << '\n';
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -179,8 +180,8 @@ std::vector<Edit> randomEdits(std::uint32_t count, std::uint32_t n) {
     edits.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const vm::bench::AddressRecord r = values.next();
-        const std::string* pick[] = {&r.lname, &r.fname, &r.city,  &r.zip,   &r.street,
-                                     &r.email, &r.phone, &r.org,   &r.state, &r.codes};
+        const std::string* pick[] = {&r.lname, &r.fname, &r.city, &r.zip,   &r.street,
+                                     &r.email, &r.phone, &r.org,  &r.state, &r.codes};
         const std::size_t f = rng() % std::size(fields);
         edits.push_back({1 + static_cast<std::uint32_t>(rng() % count), fields[f], *pick[f]});
     }

@@ -8,8 +8,6 @@
 //
 //   print_bench labels|envelopes COUNT [--dir DIR] [--csv FILE]
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -86,31 +84,26 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     std::filesystem::create_directories(dir);
     const std::filesystem::path tablePath = dir / "ADDRESSES.DBF";
-    for (const char* ext : {".DBF", ".FPT", ".CDX"}) {
-        std::filesystem::remove(std::filesystem::path(tablePath).replace_extension(ext));
-    }
     // The table is made in a child process, so the peak memory reported is
     // the printing's alone.
-    const pid_t maker = fork();
-    if (maker == 0) {
-        xbase::Table table = xbase::Table::create(tablePath, vm::bench::addressFields());
-        std::ofstream csv;
-        if (!csvPath.empty()) {
-            csv.open(csvPath);
-            csv << "name,company,street,city,state,zip\n";
-        }
-        vm::bench::appendAddresses(table, count, [&](const vm::bench::AddressRecord& r) {
+    std::ofstream csv;
+    if (!csvPath.empty()) {
+        csv.open(csvPath);
+        csv << "name,company,street,city,state,zip\n";
+        csv.flush();  // before the child takes a copy of what is buffered
+    }
+    const bool made = vm::bench::makeAddressTableApart(
+        tablePath, count,
+        [&](const vm::bench::AddressRecord& r) {
             if (!csv.is_open()) return;
             csv << csvField(r.fname + " " + r.lname) << "," << csvField(r.org) << ","
                 << csvField(r.street) << "," << csvField(r.city) << "," << csvField(r.state) << ","
                 << csvField(r.zip) << "\n";
-        });
-        table.close();
-        std::_Exit(0);
-    }
-    int status = 0;
-    waitpid(maker, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        },
+        // The child writes the file: it ends without flushing anything.
+        [&](const std::filesystem::path&) { csv.close(); });
+    csv.close();
+    if (!made) {
         std::fprintf(stderr, "print_bench: the address table could not be made\n");
         return 1;
     }

@@ -2,15 +2,17 @@
 // file, as built-in report 1 (a line a record under the page header, in
 // last-name order) or as a user's report of four fields a line (a header
 // band, a quarter-inch detail band, a footer with the page number). Prints
-// pages and records a second and the peak memory of the whole process; run
-// it once per count to see that memory stays flat.
+// pages and records a second and the peak memory of the process, its own
+// and with the pages of the table it maps; run it once per count to see
+// that its own memory stays flat. With --text FILE the lines of built-in
+// report 1 are written as plain text too, in the same order (for a peer
+// program to set the same listing in pages).
 //
-//   report_bench builtin|user COUNT [--dir DIR]
+//   report_bench builtin|user COUNT [--dir DIR] [--text FILE]
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -49,6 +51,40 @@ long peakMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
+// The process's own memory now, apart from the pages of files it maps
+// (reading a table in index order maps it, and the pages read count in the
+// resident size though the system can drop them at will).
+long anonymousMegabytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "RssAnon: %ld kB", &kilobytes) == 1) break;
+    }
+    std::fclose(status);
+    return kilobytes / 1024;
+}
+
+// Report 1's columns as fixed-width text, in last-name order.
+void writeListing(xbase::Table& table, const std::string& path) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return;
+    table.setOrder("LNAME");
+    const auto field = [&table](const char* name) {
+        std::string value = table.getString(name);
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        return value;
+    };
+    for (table.first(); !table.eof(); table.next()) {
+        const std::string name = field("LNAME") + ", " + field("FNAME");
+        const std::string city = field("CITY") + ", " + field("STATE") + "  " + field("ZIP");
+        std::fprintf(out, "%-24.24s %-28.28s %-26.26s %s\n", name.c_str(), field("STREET").c_str(),
+                     city.c_str(), field("PHONE").c_str());
+    }
+    std::fclose(out);
+}
+
 bool readBand(const char* text, vm::TGLabelObjectFiler::Objects& band) {
     vm::LayoutTextResult read =
         vm::objectsFromText(QString::fromLatin1(text), vm::reportObjectRegistry());
@@ -65,40 +101,31 @@ bool readBand(const char* text, vm::TGLabelObjectFiler::Objects& band) {
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
     if (argc < 3 || (kind != "builtin" && kind != "user")) {
-        std::fprintf(stderr, "usage: report_bench builtin|user COUNT [--dir DIR]\n");
+        std::fprintf(stderr, "usage: report_bench builtin|user COUNT [--dir DIR] [--text FILE]\n");
         return 2;
     }
     const std::uint32_t count = std::uint32_t(std::stoul(argv[2]));
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("velmontra-report-" + kind + "-bench");
+    std::string textPath;
     for (int i = 3; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--dir") dir = argv[i + 1];
+        if (std::string(argv[i]) == "--text") textPath = argv[i + 1];
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     std::filesystem::create_directories(dir);
     const std::filesystem::path tablePath = dir / "ADDRESSES.DBF";
-    for (const char* ext : {".DBF", ".FPT", ".CDX"}) {
-        std::filesystem::remove(std::filesystem::path(tablePath).replace_extension(ext));
-    }
     // The table and its last-name tag are made in a child process, so the
     // peak memory reported is the printing's alone.
-    const pid_t maker = fork();
-    if (maker == 0) {
-        {
-            xbase::Table table = xbase::Table::create(tablePath, vm::bench::addressFields());
-            vm::bench::appendAddresses(table, count);
-        }
-        xbase::Table table = xbase::Table::open(tablePath);
+    const bool made = vm::bench::makeAddressTableApart(tablePath, count, {}, [&](const auto& path) {
+        xbase::Table table = xbase::Table::open(path);
         for (const xbase::TagDefinition& tag : vm::addressTags()) {
             if (tag.name == "LNAME") table.createIndex({tag});
         }
-        table.close();
-        std::_Exit(0);
-    }
-    int status = 0;
-    waitpid(maker, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!textPath.empty()) writeListing(table, textPath);
+    });
+    if (!made) {
         std::fprintf(stderr, "report_bench: the address table could not be made\n");
         return 1;
     }
@@ -124,6 +151,10 @@ int main(int argc, char** argv) {
         request.report = vm::UserReportJob{&layout, {}};
     }
 
+    long peakAnonymous = anonymousMegabytes();
+    request.progress = [&peakAnonymous](int records) {
+        if (records % 1000 == 0) peakAnonymous = std::max(peakAnonymous, anonymousMegabytes());
+    };
     const auto start = Clock::now();
     const vm::ReportPdfResult result = vm::printReportToPdf(request, table);
     const double seconds = secondsSince(start);
@@ -133,9 +164,10 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "%s report, %d records on %d pages to PDF in %.3f s: %.0f pages a second, %.0f records "
-        "a second, %.1f MB written, peak memory %ld MiB (%ld MiB before printing)\n",
+        "a second, %.1f MB written, peak memory %ld MiB of its own (%ld MiB resident with the "
+        "table's mapped pages; %ld MiB before printing)\n",
         kind.c_str(), result.records, result.pages, seconds, result.pages / seconds,
         result.records / seconds, std::filesystem::file_size(request.pdfPath.toStdString()) / 1e6,
-        peakMegabytes(), beforeRun);
+        peakAnonymous, peakMegabytes(), beforeRun);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "design/print_status.h"
 #include "design/surface_dialogs.h"
 #include "print/print_job.h"
+#include "reports/report_run.h"
 #include "reports/report_settings.h"
 
 namespace vm {
@@ -62,16 +63,6 @@ std::map<QString, QString> whatsThisTexts() {
 }
 
 }  // namespace
-
-PrintStatusTexts singleRecordStatusTexts() {
-    PrintStatusTexts texts;
-    texts.cancelQuestion = QStringLiteral("Cancel Report Printing?");
-    texts.canceled = QStringLiteral("\rReport Print Canceled!");
-    texts.previewCanceled = QStringLiteral("\rReport Preview Canceled!");
-    texts.stopped = QStringLiteral("\rPreview Stopped at page %p!");
-    texts.completed = QStringLiteral("\rReport Print Completed!");
-    return texts;
-}
 
 TPrintCurrentRecord::TPrintCurrentRecord(const xbase::Table& table, QString settingsFile,
                                          QWidget* parent)
@@ -168,7 +159,7 @@ void TPrintCurrentRecord::run(bool preview) {
         },
         this);
     status.setObjectName(QStringLiteral("TSingleRecordPrint"));
-    status.setTexts(singleRecordStatusTexts());
+    status.setTexts(reportStatusTexts());
     centreDialog(&status, this);
     SurfaceDialogs::runner()(status);
     if (!error.isEmpty()) showError(error, kCaption);

@@ -14,11 +14,6 @@ class Table;
 
 namespace vm {
 
-struct PrintStatusTexts;
-
-// What the status window says for the one-record sheet.
-PrintStatusTexts singleRecordStatusTexts();
-
 // "Print Current Record": a check box per field of the one-record sheet,
 // All to set them together, and Print, Preview and Printer Setup. Each run
 // goes through the status window; a preview then opens at the page width.
