@@ -31,21 +31,6 @@ const QString kCaption = QStringLiteral("Print Current Record");
 // The dialog's columns end after Address 2 and after E-mail.
 constexpr int kFieldsPerColumn = 8;
 
-// The printer's page as it stands, turned as the printer is.
-PaperSetup printerPaper(const QPrinter& printer) {
-    const QPageLayout layout = printer.pageLayout();
-    const QSizeF page = layout.fullRect(QPageLayout::Inch).size();
-    const PageOrientation orientation = layout.orientation() == QPageLayout::Landscape
-                                            ? PageOrientation::Landscape
-                                            : PageOrientation::Portrait;
-    if (const auto kind = recognisePaper(page)) {
-        return PaperSetup::standard(
-            *kind == ReportPaperKind::Letter ? PaperKind::Letter : PaperKind::A4, orientation);
-    }
-    return PaperSetup::custom(std::min(page.width(), page.height()),
-                              std::max(page.width(), page.height()), orientation);
-}
-
 std::map<QString, QString> whatsThisTexts() {
     const QString fields =
         QStringLiteral("Click to select/unselect fields to include in this printout");
@@ -136,11 +121,13 @@ void TPrintCurrentRecord::printerSetup() {
 void TPrintCurrentRecord::run(bool preview) {
     // No print dialog here; only the built-in printer asks where its file goes.
     if (!preview && !device_.chooseOutput(this)) return;
-    PrintJob job(printerPaper(device_.printer()));
+    PrintJob job(device_.paper());
     prepareSingleRecordJob(job);
     const FieldChoice chosen = choice();
+    // The record's date shows as the system shows dates; today's date in the
+    // program's own short-date format.
     const QString pattern = systemShortDatePattern();
-    const QString today = formatShortDate(QDate::currentDate(), pattern);
+    const QString today = formatShortDate(QDate::currentDate(), defaultShortDatePattern);
     QString error;
     TPrintStatus status(
         preview ? TPrintStatus::Mode::Preview : TPrintStatus::Mode::Print, job,

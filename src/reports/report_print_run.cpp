@@ -17,15 +17,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Print Report");
 
-// A built-in report prints on the printer's paper as it is set.
-PaperSetup printerPaper(QPrinter& printer) {
-    const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Inch).size();
-    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    const QSizeF portrait = landscape ? page.transposed() : page;
-    return PaperSetup::custom(portrait.width(), portrait.height(),
-                              landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
-}
-
 }  // namespace
 
 void runReportWindowJob(const ReportWindowRun& run, const ReportJob& report,
@@ -37,7 +28,8 @@ void runReportWindowJob(const ReportWindowRun& run, const ReportJob& report,
     try {
         PrintRecordScope scope(table);
         selectReportRecords(scope, table, report, request, run.context);
-        PrintJob job(printerPaper(printer.printer()));
+        // A built-in report prints on the printer's paper as it is set.
+        PrintJob job(printer.paper());
         prepareReportJob(job);
         if (!preview) job.setCopies(printer.copies());
         QString failure;

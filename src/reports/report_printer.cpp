@@ -1,12 +1,14 @@
 #include "reports/report_printer.h"
 
 #include <QFileDialog>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
 #include "core/printer_check.h"
 #include "design/surface_dialogs.h"
 #include "print/job_players.h"
+#include "reports/report_settings.h"
 
 namespace vm {
 
@@ -48,6 +50,10 @@ bool ReportPrinterDevice::chooseOutput(QWidget* parent) {
 
 int ReportPrinterDevice::copies() const {
     return std::max(1, printer_.copyCount());
+}
+
+PaperSetup ReportPrinterDevice::paper() const {
+    return paperOfPage(printer_.pageLayout().fullRect(QPageLayout::Inch).size());
 }
 
 bool ReportPrinterDevice::choosePdfFile(QWidget* parent) {

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include "print/print_types.h"
 #include "print/recorded_page.h"
 
 class QWidget;
@@ -32,6 +33,8 @@ public:
     // PDF file's name; false when that is cancelled.
     bool chooseOutput(QWidget* parent);
     int copies() const;
+    // The paper the printer has now, turned as it is.
+    PaperSetup paper() const;
 
     // Sends the job with the copies chosen; false when the printer fails
     // (the message for the user is then in `error`).

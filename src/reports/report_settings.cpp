@@ -174,16 +174,19 @@ std::optional<ReportPaperKind> recognisePaper(QSizeF page) {
     return std::nullopt;
 }
 
-PaperSetup reportPaper(const ReportSettings& settings) {
-    const QSizeF page(reportInches(settings.pageWidth), reportInches(settings.pageHeight));
+PaperSetup paperOfPage(QSizeF page) {
     const PageOrientation orientation =
-        settings.landscape() ? PageOrientation::Landscape : PageOrientation::Portrait;
+        page.width() > page.height() ? PageOrientation::Landscape : PageOrientation::Portrait;
     if (const auto kind = recognisePaper(page)) {
         return PaperSetup::standard(
             *kind == ReportPaperKind::Letter ? PaperKind::Letter : PaperKind::A4, orientation);
     }
     return PaperSetup::custom(std::min(page.width(), page.height()),
                               std::max(page.width(), page.height()), orientation);
+}
+
+PaperSetup reportPaper(const ReportSettings& settings) {
+    return paperOfPage({reportInches(settings.pageWidth), reportInches(settings.pageHeight)});
 }
 
 QString reportLayoutText(const ReportSettings& settings) {

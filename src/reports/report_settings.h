@@ -84,8 +84,10 @@ double reportInches(int pixels);
 // The paper a page of this size is, allowing 0.02 inch either way; nothing
 // for a size that is neither Letter nor A4.
 std::optional<ReportPaperKind> recognisePaper(QSizeF pageInches);
-// The paper a report prints on: Letter or A4 turned as the page is, or a
-// custom sheet of the page's own size.
+// The paper of a page of this size: Letter or A4 turned as the page is (the
+// wider side across is landscape), or a custom sheet of the page's size.
+PaperSetup paperOfPage(QSizeF pageInches);
+// The paper a report prints on.
 PaperSetup reportPaper(const ReportSettings& settings);
 // "Letter Size, Portrait" and the like; a size of its own reads "Custom
 // Size" with the orientation.
