@@ -36,11 +36,9 @@ EnvelopeStore::EnvelopeStore(xbase::Table& table, QString sysdataDir)
 
 std::vector<EnvelopeStore::Entry> EnvelopeStore::entries() const {
     std::vector<Entry> all;
-    const std::uint32_t at = table_.recNo();
-    for (table_.first(); !table_.eof(); table_.next()) {
-        if (!table_.isDeleted()) all.push_back({table_.recNo(), readEnvelopeLayout(table_)});
-    }
-    table_.go(at);
+    forEachLiveRow(table_, [&](std::uint32_t recNo) {
+        all.push_back({recNo, readEnvelopeLayout(table_)});
+    });
     return all;
 }
 

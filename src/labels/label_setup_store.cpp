@@ -90,11 +90,9 @@ LabelSetupStore::LabelSetupStore(xbase::Table& table, QString sysdataDir)
 
 std::vector<LabelSetupStore::Entry> LabelSetupStore::entries() const {
     std::vector<Entry> all;
-    const std::uint32_t at = table_.recNo();
-    for (table_.first(); !table_.eof(); table_.next()) {
-        if (!table_.isDeleted()) all.push_back({table_.recNo(), readLabelSetup(table_)});
-    }
-    table_.go(at);
+    forEachLiveRow(table_, [&](std::uint32_t recNo) {
+        all.push_back({recNo, readLabelSetup(table_)});
+    });
     return all;
 }
 

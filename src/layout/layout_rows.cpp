@@ -14,6 +14,14 @@ QString binaryOf(const xbase::Table& table) {
 
 }  // namespace
 
+void forEachLiveRow(xbase::Table& table, const std::function<void(std::uint32_t recNo)>& visit) {
+    const std::uint32_t at = table.recNo();
+    for (table.first(); !table.eof(); table.next()) {
+        if (!table.isDeleted()) visit(table.recNo());
+    }
+    table.go(at);
+}
+
 StoreOutcome writeLayoutRow(xbase::Table& table, std::optional<std::uint32_t> recNo,
                             const std::function<void(xbase::Table&)>& write, const QString& what) {
     try {

@@ -16,6 +16,10 @@ class Table;
 
 namespace vm {
 
+// Calls `visit` with the record number of each row not deleted, in the
+// table's order; the table is back on its row afterwards.
+void forEachLiveRow(xbase::Table& table, const std::function<void(std::uint32_t recNo)>& visit);
+
 // Appends a row (no recNo) or goes to one, lets `write` fill it and
 // commits; a failure leaves the table as it was and says why, naming
 // `what` ("label setup").

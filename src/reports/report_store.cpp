@@ -26,11 +26,9 @@ ReportStore::ReportStore(xbase::Table& table, QString sysdataDir)
 
 std::vector<ReportStore::Entry> ReportStore::entries() const {
     std::vector<Entry> all;
-    const std::uint32_t at = table_.recNo();
-    for (table_.first(); !table_.eof(); table_.next()) {
-        if (!table_.isDeleted()) all.push_back({table_.recNo(), readReportDefinition(table_)});
-    }
-    table_.go(at);
+    forEachLiveRow(table_, [&](std::uint32_t recNo) {
+        all.push_back({recNo, readReportDefinition(table_)});
+    });
     return all;
 }
 
