@@ -95,6 +95,11 @@ TEST(ReportSettings, ADamagedSettingsListLeavesTheLayoutAsItWas) {
         EXPECT_FALSE(loadReportLayout(path, layout).ok) << cut;
         EXPECT_EQ(77, layout.settings.headerHeight) << cut;
     }
+    // A page that comes to no pixel at all is no page.
+    ReportSettings flat = ReportSettings::newReport();
+    flat.pageHeight = 0;
+    ASSERT_TRUE(saveReportLayout(path, {}, flat).ok);
+    EXPECT_FALSE(loadReportLayout(path, layout).ok);
 }
 
 TEST(ReportSettings, PaperIsKnownByItsSizeInInches) {
