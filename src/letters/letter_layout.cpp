@@ -1,6 +1,8 @@
 #include "letters/letter_layout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -37,6 +39,16 @@ bool isGap(QChar c) {
 }
 
 }  // namespace
+
+double documentUnitsPerInch() {
+    // As the text layout reckons it: the primary screen's logical
+    // resolution, rounded, or 96 when asked to or without a screen.
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) return 96.0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        return std::round(screen->logicalDotsPerInchY());
+    }
+    return 96.0;
+}
 
 LetterLayout::LetterLayout(const QTextDocument& document, const letters::LetterPage& page)
     : document_(document.clone()), device_(1, 1, QImage::Format_Mono), page_(page) {

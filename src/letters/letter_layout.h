@@ -15,6 +15,11 @@ namespace vm {
 
 class PrintJob;
 
+// What a letter's lengths (indents, spacing, tab stops) are counted in: the
+// pixels of the screen the editor shows it on, as the text layout takes
+// them; printing scales them to the printer from there.
+double documentUnitsPerInch();
+
 class LetterLayout {
 public:
     // Lays out a copy of the document on the text area of the page; the
