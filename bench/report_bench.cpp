@@ -151,9 +151,16 @@ int main(int argc, char** argv) {
         request.report = vm::UserReportJob{&layout, {}};
     }
 
+    // Own memory at each tenth of the run: it rises while the index's page
+    // cache fills and then stays level, whatever the count.
     long peakAnonymous = anonymousMegabytes();
-    request.progress = [&peakAnonymous](int records) {
+    std::string byTenths;
+    const int tenth = int(std::max<std::uint32_t>(1, count / 10));
+    request.progress = [&](int records) {
         if (records % 1000 == 0) peakAnonymous = std::max(peakAnonymous, anonymousMegabytes());
+        if (records % tenth == 0 && records / tenth <= 10) {
+            byTenths += (byTenths.empty() ? "" : " ") + std::to_string(anonymousMegabytes());
+        }
     };
     const auto start = Clock::now();
     const vm::ReportPdfResult result = vm::printReportToPdf(request, table);
@@ -165,9 +172,9 @@ int main(int argc, char** argv) {
     std::printf(
         "%s report, %d records on %d pages to PDF in %.3f s: %.0f pages a second, %.0f records "
         "a second, %.1f MB written, peak memory %ld MiB of its own (%ld MiB resident with the "
-        "table's mapped pages; %ld MiB before printing)\n",
+        "table's mapped pages; %ld MiB before printing); own MiB by tenths of the run: %s\n",
         kind.c_str(), result.records, result.pages, seconds, result.pages / seconds,
         result.records / seconds, std::filesystem::file_size(request.pdfPath.toStdString()) / 1e6,
-        peakAnonymous, peakMegabytes(), beforeRun);
+        peakAnonymous, peakMegabytes(), beforeRun, byTenths.c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "cli/csv_writer.h"
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
+#include "cli/subcommand_args.h"
 #include "envelopes/envelope_output.h"
 #include "envelopes/envelope_sizes.h"
 #include "envelopes/envelope_store.h"
@@ -26,19 +27,10 @@ struct EnvelopeOptions {
 };
 
 EnvelopeOptions parse(const std::vector<std::string>& args) {
-    if (args.size() < 2) throw std::runtime_error("envelopes needs list or print");
     EnvelopeOptions o;
-    o.subcommand = args[1];
-    if (o.subcommand != "list" && o.subcommand != "print") {
-        throw std::runtime_error("envelopes takes list or print, not " + o.subcommand);
-    }
+    o.subcommand = subcommandOf(args, {"list", "print"});
     const bool printing = o.subcommand == "print";
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
-            return args[++i];
-        };
+    walkOptions(args, [&](const std::string& a, const OptionValue& value) {
         if (a == "--sysdata") {
             o.sysdata = value();
         } else if (printing && a == "--layout") {
@@ -49,12 +41,13 @@ EnvelopeOptions parse(const std::vector<std::string>& args) {
             o.order = value();
         } else if (printing && a == "--pdf") {
             o.pdf = value();
-        } else if (printing && o.table.empty() && !a.empty() && a[0] != '-') {
+        } else if (printing && o.table.empty() && isPlainArgument(a)) {
             o.table = a;
         } else {
-            throw std::runtime_error("envelopes " + o.subcommand + " does not take " + a);
+            return false;
         }
-    }
+        return true;
+    });
     if (printing) {
         if (o.table.empty()) throw std::runtime_error("envelopes print needs an address file");
         if (o.layout.empty())
@@ -138,15 +131,12 @@ const char* const kEnvelopeUsage =
 std::optional<int> runEnvelopeCommand(const std::vector<std::string>& args, std::ostream& out,
                                       std::ostream& err) {
     if (args.empty() || args[0] != "envelopes") return std::nullopt;
-    try {
+    return runReportingErrors(err, [&] {
         const EnvelopeOptions o = parse(args);
         const int status = o.subcommand == "list" ? listLayouts(o, out) : printEnvelopes(o, err);
         out.flush();
         return status;
-    } catch (const std::exception& e) {
-        err << "velmontra-cli: " << e.what() << "\n";
-    }
-    return 1;
+    });
 }
 
 }  // namespace vm::cli

@@ -3,11 +3,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
+#include <stdexcept>
 
 #include "cli/address_commands.h"
 #include "cli/csv_writer.h"
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
+#include "cli/subcommand_args.h"
 #include "core/data_root.h"
 #include "labels/label_output.h"
 #include "labels/label_printing.h"
@@ -21,10 +23,6 @@
 
 namespace vm::cli {
 namespace {
-
-struct LabelUsageError {
-    std::string message;
-};
 
 struct LabelOptions {
     std::string subcommand;
@@ -43,19 +41,10 @@ struct LabelOptions {
 };
 
 LabelOptions parse(const std::vector<std::string>& args) {
-    if (args.size() < 2) throw LabelUsageError{"labels needs list, stocks or print"};
     LabelOptions o;
-    o.subcommand = args[1];
-    if (o.subcommand != "list" && o.subcommand != "stocks" && o.subcommand != "print") {
-        throw LabelUsageError{"labels takes list, stocks or print, not " + o.subcommand};
-    }
+    o.subcommand = subcommandOf(args, {"list", "stocks", "print"});
     const bool printing = o.subcommand == "print";
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw LabelUsageError{a + " needs a value"};
-            return args[++i];
-        };
+    walkOptions(args, [&](const std::string& a, const OptionValue& value) {
         if (a == "--sysdata") {
             o.sysdata = value();
         } else if (a == "--maker" && o.subcommand == "stocks") {
@@ -76,16 +65,17 @@ LabelOptions parse(const std::vector<std::string>& args) {
             o.pdf = value();
         } else if (printing && a == "--presort") {
             o.presort = true;
-        } else if (printing && o.table.empty() && !a.empty() && a[0] != '-') {
+        } else if (printing && o.table.empty() && isPlainArgument(a)) {
             o.table = a;
         } else {
-            throw LabelUsageError{"unknown option " + a + " for labels " + o.subcommand};
+            return false;
         }
-    }
+        return true;
+    });
     if (printing) {
-        if (o.table.empty()) throw LabelUsageError{"labels print needs an address file"};
-        if (o.setup.empty()) throw LabelUsageError{"labels print needs --setup DESCRIPTION"};
-        if (o.pdf.empty()) throw LabelUsageError{"labels print needs --pdf OUT.pdf"};
+        if (o.table.empty()) throw std::runtime_error("labels print needs an address file");
+        if (o.setup.empty()) throw std::runtime_error("labels print needs --setup DESCRIPTION");
+        if (o.pdf.empty()) throw std::runtime_error("labels print needs --pdf OUT.pdf");
     }
     return o;
 }
@@ -141,8 +131,9 @@ std::vector<int> skippedPositions(const std::string& text, int positions) {
         bool ok = false;
         const int p = part.trimmed().toInt(&ok);
         if (!ok || p < 0 || p >= positions) {
-            throw LabelUsageError{"--skip takes positions 0 to " + std::to_string(positions - 1) +
-                                  ", not \"" + part.toStdString() + "\""};
+            throw std::runtime_error("--skip takes positions 0 to " +
+                                     std::to_string(positions - 1) + ", not \"" +
+                                     part.toStdString() + "\"");
         }
         skipped.push_back(p);
     }
@@ -152,7 +143,7 @@ std::vector<int> skippedPositions(const std::string& text, int positions) {
 int copiesOf(const std::string& text) {
     bool ok = false;
     const int copies = QString::fromStdString(text).toInt(&ok);
-    if (!ok || copies < 1 || copies > 99) throw LabelUsageError{"--copies takes 1 to 99"};
+    if (!ok || copies < 1 || copies > 99) throw std::runtime_error("--copies takes 1 to 99");
     return copies;
 }
 
@@ -166,25 +157,26 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
         if (s.description.compare(QString::fromStdString(o.setup), Qt::CaseInsensitive) == 0)
             setup = s;
     }
-    if (!setup) throw LabelUsageError{"no label setup \"" + o.setup + "\""};
+    if (!setup) throw std::runtime_error("no label setup \"" + o.setup + "\"");
     const auto layoutName = layoutFileNameFromTable(setup->layoutFile, LayoutFileKind::Label);
     const QString layoutPath = layoutName ? findIgnoringCase(sysdata, *layoutName) : QString();
     if (layoutPath.isEmpty() || !QFileInfo(layoutPath).isFile()) {
-        throw LabelUsageError{"Label definition file has been removed from the sysdata directory"};
+        throw std::runtime_error(
+            "Label definition file has been removed from the sysdata directory");
     }
     const LabelSheet sheet(*setup);
     const PositionMask mask =
         PositionMask::skipping(sheet.positions(), skippedPositions(o.skip, sheet.positions()));
-    if (!mask.any()) throw LabelUsageError{LabelPrintRun::noPositionMessage().toStdString()};
+    if (!mask.any()) throw std::runtime_error(LabelPrintRun::noPositionMessage().toStdString());
     const int copies = copiesOf(o.copies);
 
-    if (!o.order.empty() && o.presort) throw LabelUsageError{"--presort sets the order itself"};
+    if (!o.order.empty() && o.presort) throw std::runtime_error("--presort sets the order itself");
     xbase::Table table = openAddressRecords(o.table, o.filter, o.order);
 
     const auto app = guiApplicationIfNone();
     TGLabelObjectFiler::Objects objects;
     if (const auto problem = loadLabelLayout(layoutPath, objects)) {
-        throw LabelUsageError{problem->toStdString()};
+        throw std::runtime_error(problem->toStdString());
     }
     LabelPdfRequest request;
     for (const auto& object : objects) request.objects.push_back(object.get());
@@ -208,7 +200,7 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
         feed = std::make_unique<TableLabelFeed>(table);
     }
     const LabelRunResult result = printLabelsToPdf(request, *feed);
-    if (!result.error.isEmpty()) throw LabelUsageError{result.error.toStdString()};
+    if (!result.error.isEmpty()) throw std::runtime_error(result.error.toStdString());
     err << result.labels << " labels of " << result.records << " records written to " << o.pdf;
     if (plan) {
         err << " in presort order, " << result.headings << " group headings, "
@@ -238,19 +230,14 @@ const char* const kLabelUsage =
 std::optional<int> runLabelCommand(const std::vector<std::string>& args, std::ostream& out,
                                    std::ostream& err) {
     if (args.empty() || args[0] != "labels") return std::nullopt;
-    try {
+    return runReportingErrors(err, [&] {
         const LabelOptions o = parse(args);
         const int status = o.subcommand == "list"     ? listSetups(o, out)
                            : o.subcommand == "stocks" ? listStocks(o, out)
                                                       : printLabels(o, err);
         out.flush();
         return status;
-    } catch (const LabelUsageError& e) {
-        err << "velmontra-cli: " << e.message << "\n";
-    } catch (const std::exception& e) {
-        err << "velmontra-cli: " << e.what() << "\n";
-    }
-    return 1;
+    });
 }
 
 }  // namespace vm::cli

@@ -7,6 +7,7 @@
 #include "cli/csv_writer.h"
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
+#include "cli/subcommand_args.h"
 #include "reports/report_run.h"
 #include "reports/report_store.h"
 #include "xbase/table.h"
@@ -35,19 +36,10 @@ int builtInNumber(const std::string& text) {
 }
 
 ReportOptions parse(const std::vector<std::string>& args) {
-    if (args.size() < 2) throw std::runtime_error("reports needs list or print");
     ReportOptions o;
-    o.subcommand = args[1];
-    if (o.subcommand != "list" && o.subcommand != "print") {
-        throw std::runtime_error("reports takes list or print, not " + o.subcommand);
-    }
+    o.subcommand = subcommandOf(args, {"list", "print"});
     const bool printing = o.subcommand == "print";
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
-            return args[++i];
-        };
+    walkOptions(args, [&](const std::string& a, const OptionValue& value) {
         if (a == "--sysdata") {
             o.sysdata = value();
         } else if (printing && a == "--report") {
@@ -68,12 +60,13 @@ ReportOptions parse(const std::vector<std::string>& args) {
             o.codes = true;
         } else if (printing && a == "--one-per-page") {
             o.onePerPage = true;
-        } else if (printing && o.table.empty() && !a.empty() && a[0] != '-') {
+        } else if (printing && o.table.empty() && isPlainArgument(a)) {
             o.table = a;
         } else {
-            throw std::runtime_error("reports " + o.subcommand + " does not take " + a);
+            return false;
         }
-    }
+        return true;
+    });
     if (!printing) return o;
     if (o.table.empty()) throw std::runtime_error("reports print needs an address file");
     if (o.report.empty() == (o.builtIn == 0)) {
@@ -168,15 +161,12 @@ const char* const kReportUsage =
 std::optional<int> runReportCommand(const std::vector<std::string>& args, std::ostream& out,
                                     std::ostream& err) {
     if (args.empty() || args[0] != "reports") return std::nullopt;
-    try {
+    return runReportingErrors(err, [&] {
         const ReportOptions o = parse(args);
         const int status = o.subcommand == "list" ? listReports(o, out) : printReport(o, err);
         out.flush();
         return status;
-    } catch (const std::exception& e) {
-        err << "velmontra-cli: " << e.what() << "\n";
-    }
-    return 1;
+    });
 }
 
 }  // namespace vm::cli

@@ -134,7 +134,7 @@ TEST_F(LabelCommands, MistakesAreSaid) {
         {{"labels", "show"}, "velmontra-cli: labels takes list, stocks or print, not show\n"},
         {{"labels", "print", "A.DBF", "--pdf", "x.pdf"},
          "velmontra-cli: labels print needs --setup DESCRIPTION\n"},
-        {{"labels", "list", "--maker", "X"}, "velmontra-cli: unknown option --maker for labels list\n"},
+        {{"labels", "list", "--maker", "X"}, "velmontra-cli: labels list does not take --maker\n"},
         {{"labels", "stocks", "--sysdata"}, "velmontra-cli: --sysdata needs a value\n"},
         {{"labels", "list", "--sysdata", dir + "/none"},
          "velmontra-cli: no LABEL.DBF in " + dir + "/none\n"},
