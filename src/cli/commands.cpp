@@ -9,6 +9,7 @@
 #include "cli/address_commands.h"
 #include "cli/csv_writer.h"
 #include "cli/envelope_commands.h"
+#include "cli/letter_commands.h"
 #include "cli/report_commands.h"
 #include "cli/label_commands.h"
 #include "cli/layout_commands.h"
@@ -347,13 +348,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             << kLayoutUsage << "\nLabels:\n"
             << kLabelUsage << "\nEnvelopes:\n"
             << kEnvelopeUsage << "\nReports:\n"
-            << kReportUsage;
+            << kReportUsage << "\nLetters:\n"
+            << kLetterUsage;
         return args.empty() ? 1 : 0;
     }
     if (auto status = runLayoutCommand(args, out, err)) return *status;
     if (auto status = runLabelCommand(args, out, err)) return *status;
     if (auto status = runEnvelopeCommand(args, out, err)) return *status;
     if (auto status = runReportCommand(args, out, err)) return *status;
+    if (auto status = runLetterCommand(args, out, err)) return *status;
     try {
         Options o = parse(args);
         static const std::vector<std::string> commands = {"info", "list",    "count",  "index",
