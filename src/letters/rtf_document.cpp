@@ -41,4 +41,9 @@ bool isTextCharacter(char32_t c) {
     }
 }
 
+QString rtfFontName(QString name) {
+    name.removeIf([](QChar c) { return c == u';' || c == u'\t' || c == QChar::LineSeparator; });
+    return name.trimmed();
+}
+
 }  // namespace vm::letters

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace vm::letters {
 
 // The page a letter is laid out on, in twips (1/1440 inch): what its RTF
@@ -34,5 +36,9 @@ int twipsFromPoints(double points);
 // characters (the tab excepted) and the characters QTextDocument keeps for
 // its own structure (paragraph and frame marks, the object placeholder).
 bool isTextCharacter(char32_t c);
+
+// A font name as a font table holds it: without ';', which ends an entry,
+// without tabs and line breaks, and without spaces at either end.
+QString rtfFontName(QString name);
 
 }  // namespace vm::letters

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtf_document.h"
 #include "rtf_text_decoder.h"
 
 namespace vm::letters {
@@ -32,7 +33,7 @@ void RtfFontTable::setCodePage(int number) {
 
 void RtfFontTable::endEntry() {
     if (entry_ && (fonts_.size() < kMaxFonts || fonts_.count(*entry_))) {
-        RtfFont font{pending_.name.left(kMaxFontName).trimmed(), pending_.codePage};
+        RtfFont font{rtfFontName(pending_.name.left(kMaxFontName)), pending_.codePage};
         fonts_[*entry_] = std::move(font);
     }
     entry_.reset();

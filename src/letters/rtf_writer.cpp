@@ -45,13 +45,6 @@ struct RunFormat {
     bool operator==(const RunFormat&) const = default;
 };
 
-// A font name as the font table can hold it: no ';', which ends an entry,
-// and no spaces at either end, which a reader drops.
-QString fontName(QString name) {
-    name.remove(QLatin1Char(';'));
-    return name.trimmed();
-}
-
 class RtfWriter {
 public:
     RtfWriter(const QTextDocument& document, const LetterPage& page);
@@ -82,7 +75,7 @@ private:
 RtfWriter::RtfWriter(const QTextDocument& document, const LetterPage& page)
     : document_(document), page_(page) {
     const QFont font = document.defaultFont();
-    defaultFamily_ = fontName(font.families().value(0, font.family()));
+    defaultFamily_ = rtfFontName(font.families().value(0, font.family()));
     if (defaultFamily_.isEmpty()) defaultFamily_ = QStringLiteral("Arial");
     if (font.pointSizeF() > 0) defaultPointSize_ = font.pointSizeF();
     fonts_.append(defaultFamily_);
@@ -288,7 +281,7 @@ RunFormat RtfWriter::runFormat(const QTextCharFormat& format) {
 }
 
 int RtfWriter::fontIndex(const QTextCharFormat& format) {
-    QString family = fontName(format.font().families().value(0));
+    QString family = rtfFontName(format.font().families().value(0));
     if (family.isEmpty()) family = defaultFamily_;
     qsizetype index = fonts_.indexOf(family);
     if (index < 0) {
