@@ -11,7 +11,9 @@ namespace vm::letters {
 namespace {
 
 constexpr qsizetype kMaxPictureBytes = 32 * 1024 * 1024;
-constexpr qint64 kMaxPixels = 40'000'000;
+// 25 million pixels: a photograph of 6000 by 4000 fits, and so does its
+// 100 MB image.
+constexpr qint64 kMaxPixels = 25'000'000;
 constexpr int kMaxSide = 30'000;
 // What a picture without a stated size and without its own resolution is
 // shown at: the usual screen resolution.

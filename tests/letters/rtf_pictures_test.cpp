@@ -131,7 +131,7 @@ TEST(RtfPictures, PictureIsDrawnWithTheDocument) {
 // A valid PNG of more pixels than a letter's picture may have: small as a
 // file, large once decoded.
 QByteArray oversizedPng() {
-    QImage image(6500, 6500, QImage::Format_Mono);
+    QImage image(5200, 5200, QImage::Format_Mono);
     image.fill(0);
     return encoded(image, "PNG");
 }

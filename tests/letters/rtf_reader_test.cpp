@@ -181,7 +181,7 @@ TEST(RtfReader, DamagedInputGivesTheTextItHolds) {
     });
 }
 
-TEST(RtfReader, DeepNestingIsBoundedButKeepsText) {
+TEST(RtfReader, VeryDeepNestingKeepsTextAndEndsItsFormats) {
     const std::string rtf =
         "{\\rtf1 a" + std::string(100000, '{') + "\\b deep" + std::string(100000, '}') + " b}";
     QTextDocument document;

@@ -120,5 +120,42 @@ TEST(RtfRoundTrip, FilesOfAWordProcessorAreWrittenTheSameAfterOneReading) {
     }
 }
 
+TEST(RtfRoundTrip, FontNamesAreWrittenAsAFontTableHoldsThem) {
+    QTextDocument document;
+    QTextCharFormat odd;
+    odd.setFontFamilies({QString(" Odd;\tName") + QChar(QChar::LineSeparator) + " "});
+    QTextCursor(&document).insertText("x", odd);
+    const std::string first = writeRtf(document, {});
+    EXPECT_TRUE(contains(first, "{\\f1\\fnil\\fcharset0 OddName;}"));
+    QTextDocument back;
+    readRtf(first, back);
+    EXPECT_EQ(formatOf(back, "x").font().families().value(0), "OddName");
+    EXPECT_EQ(writeRtf(back, {}), first);
+
+    readRtf(R"({\rtf1{\fonttbl{\f0 A\tab ri\line al ;}}\f0 x})", back);
+    EXPECT_EQ(formatOf(back, "x").font().families().value(0), "Arial");
+}
+
+// Inputs the fuzz target found breaking the round trip or the reader: each
+// reads to a page with room for text and gives the same RTF when written,
+// read and written again.
+TEST(RtfRoundTrip, InputsFoundByFuzzingReadAndWriteAgainTheSame) {
+    const QDir dir(QStringLiteral(VELMONTRA_LETTERS_FUZZ_REGRESSIONS));
+    const QStringList names = dir.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        const RtfReadResult read = readRtf(file.readAll().toStdString(), document);
+        EXPECT_TRUE(read.page.leavesTextArea());
+        const std::string first = writeRtf(document, read.page);
+        const RtfReadResult reread = readRtf(first, document);
+        EXPECT_EQ(reread.page, read.page);
+        EXPECT_EQ(writeRtf(document, reread.page), first);
+    }
+}
+
 }  // namespace
 }  // namespace vm::letters::test
