@@ -3,7 +3,10 @@
 // Input: the bytes of a letter's body, RTF or not. Reading must end without
 // harm and give a page with room for text; the letter it gives, written,
 // read and written again, must give the same RTF text and page.
+// The list of sources stays on one line for scripts/fuzz/run.
+// clang-format off
 // Sources: src/letters/rtf_control_words.cpp src/letters/rtf_document.cpp src/letters/rtf_document_builder.cpp src/letters/rtf_output.cpp src/letters/rtf_picture_reader.cpp src/letters/rtf_picture_writer.cpp src/letters/rtf_reader.cpp src/letters/rtf_reader_state.cpp src/letters/rtf_tables.cpp src/letters/rtf_text_decoder.cpp src/letters/rtf_tokenizer.cpp src/letters/rtf_writer.cpp
+// clang-format on
 
 #include <QGuiApplication>
 #include <QTextDocument>
