@@ -36,13 +36,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     QTextDocument document;
-    const vm::letters::RtfReadResult read = vm::letters::readRtf(bytes, document);
+    const vm::RtfReadResult read = vm::readRtf(bytes, document);
     if (!read.page.leavesTextArea()) std::abort();
 
-    const std::string written = vm::letters::writeRtf(document, read.page);
+    const std::string written = vm::writeRtf(document, read.page);
     QTextDocument again;
-    const vm::letters::RtfReadResult reread = vm::letters::readRtf(written, again);
+    const vm::RtfReadResult reread = vm::readRtf(written, again);
     if (!reread.wasRtf || !(reread.page == read.page)) std::abort();
-    if (vm::letters::writeRtf(again, reread.page) != written) std::abort();
+    if (vm::writeRtf(again, reread.page) != written) std::abort();
     return 0;
 }

@@ -111,14 +111,14 @@ int addLetter(const LetterOptions& o, std::ostream& err) {
     // As if opened in the letter editor and saved: what the letter shows is
     // what is stored, in the editor's own RTF.
     QTextDocument document;
-    const letters::RtfReadResult read =
-        letters::readRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())), document);
+    const RtfReadResult read =
+        readRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())), document);
     if (!read.wasRtf) err << "velmontra-cli: " << o.file << " is not RTF; read as plain text\n";
     xbase::Table table = openLetterTableForWriting(sysdataDirOr(o.sysdata));
     LetterStore store(table);
     Letter letter;
     letter.description = QString::fromStdString(o.description);
-    letter.rtf = QByteArray::fromStdString(letters::writeRtf(document, read.page));
+    letter.rtf = QByteArray::fromStdString(writeRtf(document, read.page));
     const StoreOutcome saved = store.save(std::nullopt, letter);
     if (!saved.ok) throw std::runtime_error(saved.message.toStdString());
     err << "letter \"" << o.description << "\" added\n";
@@ -138,7 +138,7 @@ int printLetters(const LetterOptions& o, std::ostream& err) {
     QTextDocument document;
     LetterPdfRequest request;
     request.page =
-        letters::readRtf(std::string_view(letter.rtf.constData(), std::size_t(letter.rtf.size())),
+        readRtf(std::string_view(letter.rtf.constData(), std::size_t(letter.rtf.size())),
                          document)
             .page;
     request.letter = &document;

@@ -1,8 +1,6 @@
 #include "letters/letter_layout.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -40,17 +38,7 @@ bool isGap(QChar c) {
 
 }  // namespace
 
-double documentUnitsPerInch() {
-    // As the text layout reckons it: the primary screen's logical
-    // resolution, rounded, or 96 when asked to or without a screen.
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) return 96.0;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        return std::round(screen->logicalDotsPerInchY());
-    }
-    return 96.0;
-}
-
-LetterLayout::LetterLayout(const QTextDocument& document, const letters::LetterPage& page)
+LetterLayout::LetterLayout(const QTextDocument& document, const LetterPage& page)
     : document_(document.clone()), device_(1, 1, QImage::Format_Mono), page_(page) {
     const int dotsPerMeter = int(std::lround(kDotsPerInch / 0.0254));
     device_.setDotsPerMeterX(dotsPerMeter);

@@ -15,16 +15,11 @@ namespace vm {
 
 class PrintJob;
 
-// What a letter's lengths (indents, spacing, tab stops) are counted in: the
-// pixels of the screen the editor shows it on, as the text layout takes
-// them; printing scales them to the printer from there.
-double documentUnitsPerInch();
-
 class LetterLayout {
 public:
     // Lays out a copy of the document on the text area of the page; the
     // document itself is left as it is.
-    LetterLayout(const QTextDocument& document, const letters::LetterPage& page);
+    LetterLayout(const QTextDocument& document, const LetterPage& page);
     ~LetterLayout();
     LetterLayout(const LetterLayout&) = delete;
     LetterLayout& operator=(const LetterLayout&) = delete;
@@ -47,7 +42,7 @@ private:
 
     std::unique_ptr<QTextDocument> document_;
     QImage device_;  // gives the layout its resolution
-    letters::LetterPage page_;
+    LetterPage page_;
     double pageHeight_ = 0.0;  // of the text area, in dots
     std::vector<std::vector<LineRef>> pages_;
 };

@@ -11,13 +11,13 @@
 
 namespace vm {
 
-PaperSetup letterPaper(const letters::LetterPage& page) {
+PaperSetup letterPaper(const LetterPage& page) {
     return PaperSetup::custom(page.paperWidth / 1440.0, page.paperHeight / 1440.0);
 }
 
-LetterRunTotals runLetters(PrintJob& job, const QTextDocument& letter,
-                           const letters::LetterPage& page, xbase::Table& table,
-                           const LetterRunOptions& options, const std::function<bool()>& stop,
+LetterRunTotals runLetters(PrintJob& job, const QTextDocument& letter, const LetterPage& page,
+                           xbase::Table& table, const LetterRunOptions& options,
+                           const std::function<bool()>& stop,
                            const std::function<void(int pages)>& afterRecord) {
     LetterRunTotals totals;
     const int copies = std::max(1, options.copies);

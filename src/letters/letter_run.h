@@ -33,20 +33,20 @@ struct LetterRunTotals {
 };
 
 // The paper of the letter's page, in inches.
-PaperSetup letterPaper(const letters::LetterPage& page);
+PaperSetup letterPaper(const LetterPage& page);
 
 // Prints the letter for the table's records from the current one to the
 // end of its order (or the current one alone). Every letter and every copy
 // starts on a new page. `stop` is asked after each record; `afterRecord`
 // runs after each one with the pages printed so far.
-LetterRunTotals runLetters(PrintJob& job, const QTextDocument& letter,
-                           const letters::LetterPage& page, xbase::Table& table,
-                           const LetterRunOptions& options, const std::function<bool()>& stop,
+LetterRunTotals runLetters(PrintJob& job, const QTextDocument& letter, const LetterPage& page,
+                           xbase::Table& table, const LetterRunOptions& options,
+                           const std::function<bool()>& stop,
                            const std::function<void(int pages)>& afterRecord);
 
 struct LetterPdfRequest {
     const QTextDocument* letter = nullptr;
-    letters::LetterPage page;
+    LetterPage page;
     LetterRunOptions options;
     QString pdfPath;
     std::function<void(int records)> progress;

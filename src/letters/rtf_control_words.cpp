@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 using W = RtfWord;
@@ -244,4 +244,4 @@ bool isSkippedDestination(std::string_view name) {
                               name);
 }
 
-}  // namespace vm::letters
+}  // namespace vm

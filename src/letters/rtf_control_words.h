@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vm::letters {
+namespace vm {
 
 // The control words the reader acts on. Words not listed here change
 // nothing; their groups are read as text unless they are destinations
@@ -106,4 +106,4 @@ std::optional<char32_t> rtfSpecialCharacter(std::string_view name);
 // pictures for older readers and the like.
 bool isSkippedDestination(std::string_view name);
 
-}  // namespace vm::letters
+}  // namespace vm

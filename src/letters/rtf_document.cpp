@@ -1,8 +1,16 @@
 #include "rtf_document.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 
-namespace vm::letters {
+namespace vm {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+}  // namespace
 
 LetterPage LetterPage::rtfDefault() {
     LetterPage page;
@@ -15,12 +23,24 @@ bool LetterPage::leavesTextArea() const {
     return marginLeft + marginRight < paperWidth && marginTop + marginBottom < paperHeight;
 }
 
-double pointsFromTwips(int twips) {
-    return twips / 20.0;
+double documentUnitsPerInch() {
+    // As the text layout reckons it: the primary screen's logical
+    // resolution, rounded, or 96 when asked to or without a screen.
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) return 96.0;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            return std::round(screen->logicalDotsPerInchY());
+        }
+    }
+    return 96.0;
 }
 
-int twipsFromPoints(double points) {
-    const double twips = points * 20.0;
+double documentUnitsFromTwips(int twips) {
+    return twips * documentUnitsPerInch() / kTwipsPerInch;
+}
+
+int twipsFromDocumentUnits(double units) {
+    const double twips = units * kTwipsPerInch / documentUnitsPerInch();
     if (!std::isfinite(twips)) return 0;
     constexpr double kLimit = 1e9;  // far beyond any page, well inside int
     return static_cast<int>(std::lround(std::fmax(-kLimit, std::fmin(kLimit, twips))));
@@ -46,4 +66,4 @@ QString rtfFontName(QString name) {
     return name.trimmed();
 }
 
-}  // namespace vm::letters
+}  // namespace vm

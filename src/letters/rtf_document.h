@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace vm::letters {
+namespace vm {
 
 // The page a letter is laid out on, in twips (1/1440 inch): what its RTF
 // body carries besides the text. A new letter is US Letter with 1-inch
@@ -26,11 +26,14 @@ struct LetterPage {
 };
 
 // Lengths inside a letter's text formats (indents, paragraph spacing, tab
-// stops, picture sizes) are points: a letter is laid out on a device of 72
-// dots per inch and scaled from there, so the document's units are points.
-double pointsFromTwips(int twips);
+// stops, line heights, picture sizes) are counted as the text layout counts
+// them: in pixels of the screen's logical resolution, which the layout
+// scales to whatever device it lays the letter out for (a printer, a PDF).
+// So a letter measures true on the screen and on paper alike.
+double documentUnitsPerInch();
+double documentUnitsFromTwips(int twips);
 // Rounded to whole twips; a length that is not finite gives 0.
-int twipsFromPoints(double points);
+int twipsFromDocumentUnits(double units);
 
 // True for the characters a letter's text holds: everything but control
 // characters (the tab excepted) and the characters QTextDocument keeps for
@@ -41,4 +44,4 @@ bool isTextCharacter(char32_t c);
 // without tabs and line breaks, and without spaces at either end.
 QString rtfFontName(QString name);
 
-}  // namespace vm::letters
+}  // namespace vm

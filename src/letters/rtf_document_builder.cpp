@@ -6,7 +6,7 @@
 
 #include "rtf_picture_reader.h"
 
-namespace vm::letters {
+namespace vm {
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document)
     : document_(document), cursor_(&document) {
@@ -74,4 +74,4 @@ void RtfDocumentBuilder::applyFormat(QTextBlockFormat format, const QTextCharFor
     if (!paragraphHasContent_) cursor_.setBlockCharFormat(mark);
 }
 
-}  // namespace vm::letters
+}  // namespace vm

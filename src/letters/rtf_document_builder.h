@@ -2,7 +2,7 @@
 
 #include <QTextCursor>
 
-namespace vm::letters {
+namespace vm {
 
 struct RtfPicture;
 
@@ -39,4 +39,4 @@ private:
     int pictures_ = 0;
 };
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -6,7 +6,7 @@
 #include "rtf_document.h"
 #include "xbase/codepage.h"
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 // The Windows-1252 byte of each character above ASCII it holds.
@@ -129,4 +129,4 @@ bool hasWrittenText(QStringView text) {
     return any;
 }
 
-}  // namespace vm::letters
+}  // namespace vm

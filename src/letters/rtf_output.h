@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vm::letters {
+namespace vm {
 
 // RTF text being written: control words, escaped text and the characters
 // beyond ASCII as \'hh in Windows-1252 or \uN with a '?' for readers
@@ -36,4 +36,4 @@ private:
 // True when `text` holds a character RtfOutput::text writes.
 bool hasWrittenText(QStringView text);
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -7,7 +7,7 @@
 
 #include "rtf_document.h"
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 constexpr qsizetype kMaxPictureBytes = 32 * 1024 * 1024;
@@ -30,17 +30,18 @@ int hexValue(char c) {
     return -1;
 }
 
-// The picture's length in points along one side: its goal in twips scaled,
-// or else its pixels at the image's own resolution.
-double sideInPoints(int goalTwips, int scalePercent, int pixels, int dotsPerMeter) {
-    double points = 0;
+// The picture's length in document units along one side: its goal in twips
+// scaled, or else its pixels at the image's own resolution.
+double sideInUnits(int goalTwips, int scalePercent, int pixels, int dotsPerMeter) {
+    double units = 0;
     if (goalTwips > 0) {
-        points = pointsFromTwips(goalTwips) * scalePercent / 100.0;
+        units = documentUnitsFromTwips(goalTwips) * scalePercent / 100.0;
     } else {
         const double dpi = dotsPerMeter * 0.0254;
-        points = pixels * 72.0 / (dpi >= 10.0 && dpi <= 10000.0 ? dpi : kDefaultDotsPerInch);
+        units = pixels * documentUnitsPerInch() /
+                (dpi >= 10.0 && dpi <= 10000.0 ? dpi : kDefaultDotsPerInch);
     }
-    return std::clamp(points, pointsFromTwips(1), pointsFromTwips(kMaxGoal));
+    return std::clamp(units, documentUnitsFromTwips(1), documentUnitsFromTwips(kMaxGoal));
 }
 
 }  // namespace
@@ -117,9 +118,9 @@ std::optional<RtfPicture> RtfPictureReader::finish() {
     }
     const QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
-    const QSizeF size(sideInPoints(widthGoal_, scaleX_, image.width(), image.dotsPerMeterX()),
-                      sideInPoints(heightGoal_, scaleY_, image.height(), image.dotsPerMeterY()));
+    const QSizeF size(sideInUnits(widthGoal_, scaleX_, image.width(), image.dotsPerMeterX()),
+                      sideInUnits(heightGoal_, scaleY_, image.height(), image.dotsPerMeterY()));
     return RtfPicture{data_, size};
 }
 
-}  // namespace vm::letters
+}  // namespace vm

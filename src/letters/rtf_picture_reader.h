@@ -7,7 +7,7 @@
 
 #include "rtf_control_words.h"
 
-namespace vm::letters {
+namespace vm {
 
 // A picture ready for the document: its PNG or JPEG bytes as the file had
 // them, and the size to show it at in points.
@@ -42,4 +42,4 @@ private:
     int scaleY_ = 100;
 };
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -8,7 +8,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 bool isPng(const QByteArray& data) {
@@ -78,4 +78,4 @@ std::optional<EncodedPicture> encodedPicture(const QTextDocument& document,
     return picture;
 }
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -8,7 +8,7 @@
 class QTextDocument;
 class QTextImageFormat;
 
-namespace vm::letters {
+namespace vm {
 
 // A picture of the document as RTF holds it: PNG or JPEG bytes, the image's
 // pixels and the size it is shown at, in points.
@@ -25,4 +25,4 @@ struct EncodedPicture {
 std::optional<EncodedPicture> encodedPicture(const QTextDocument& document,
                                              const QTextImageFormat& format);
 
-}  // namespace vm::letters
+}  // namespace vm

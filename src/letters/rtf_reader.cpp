@@ -14,7 +14,7 @@
 #include "rtf_text_decoder.h"
 #include "rtf_tokenizer.h"
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 using Kind = RtfToken::Kind;
@@ -449,4 +449,4 @@ RtfReadResult readRtf(std::string_view rtf, QTextDocument& document) {
     return {reader.read(rtf.substr(*start)), true};
 }
 
-}  // namespace vm::letters
+}  // namespace vm

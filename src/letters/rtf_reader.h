@@ -6,7 +6,7 @@
 
 class QTextDocument;
 
-namespace vm::letters {
+namespace vm {
 
 struct RtfReadResult {
     LetterPage page;
@@ -23,4 +23,4 @@ struct RtfReadResult {
 // text as it holds. Any input ends reading without harm.
 RtfReadResult readRtf(std::string_view rtf, QTextDocument& document);
 
-}  // namespace vm::letters
+}  // namespace vm

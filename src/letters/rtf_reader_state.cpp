@@ -7,7 +7,7 @@
 
 #include "rtf_tables.h"
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 constexpr int kMaxDepth = 256;
@@ -162,24 +162,25 @@ bool RtfParagraphState::apply(RtfWord word, int param, bool hasParam) {
 QTextBlockFormat RtfParagraphState::format() const {
     QTextBlockFormat format;
     format.setAlignment(alignment);
-    if (leftIndent != 0) format.setLeftMargin(pointsFromTwips(leftIndent));
-    if (rightIndent != 0) format.setRightMargin(pointsFromTwips(rightIndent));
-    if (firstIndent != 0) format.setTextIndent(pointsFromTwips(firstIndent));
-    if (spaceBefore != 0) format.setTopMargin(pointsFromTwips(spaceBefore));
-    if (spaceAfter != 0) format.setBottomMargin(pointsFromTwips(spaceAfter));
+    if (leftIndent != 0) format.setLeftMargin(documentUnitsFromTwips(leftIndent));
+    if (rightIndent != 0) format.setRightMargin(documentUnitsFromTwips(rightIndent));
+    if (firstIndent != 0) format.setTextIndent(documentUnitsFromTwips(firstIndent));
+    if (spaceBefore != 0) format.setTopMargin(documentUnitsFromTwips(spaceBefore));
+    if (spaceAfter != 0) format.setBottomMargin(documentUnitsFromTwips(spaceAfter));
     if (lineSpacing < 0) {
-        format.setLineHeight(pointsFromTwips(-lineSpacing), QTextBlockFormat::FixedHeight);
+        format.setLineHeight(documentUnitsFromTwips(-lineSpacing), QTextBlockFormat::FixedHeight);
     } else if (lineSpacing > 0 && lineMultiple) {
         format.setLineHeight(lineSpacing / 2.4, QTextBlockFormat::ProportionalHeight);
     } else if (lineSpacing > 0) {
-        format.setLineHeight(pointsFromTwips(lineSpacing), QTextBlockFormat::MinimumHeight);
+        format.setLineHeight(documentUnitsFromTwips(lineSpacing), QTextBlockFormat::MinimumHeight);
     }
     if (pageBreakBefore) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (!tabs.empty()) {
         QList<QTextOption::Tab> positions;
         for (const RtfTabStop& tab : tabs) {
             const QChar delimiter = tab.type == QTextOption::DelimiterTab ? QChar('.') : QChar();
-            positions.append(QTextOption::Tab(pointsFromTwips(tab.twips), tab.type, delimiter));
+            positions.append(
+                QTextOption::Tab(documentUnitsFromTwips(tab.twips), tab.type, delimiter));
         }
         format.setTabPositions(positions);
     }
@@ -276,4 +277,4 @@ LetterPage RtfPageReader::page() const {
     return page;
 }
 
-}  // namespace vm::letters
+}  // namespace vm

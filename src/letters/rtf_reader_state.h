@@ -9,7 +9,7 @@
 #include "rtf_control_words.h"
 #include "rtf_document.h"
 
-namespace vm::letters {
+namespace vm {
 
 class RtfColorTable;
 class RtfFontTable;
@@ -111,4 +111,4 @@ private:
     std::array<bool, FieldCount> fromDocument_{};
 };
 
-}  // namespace vm::letters
+}  // namespace vm

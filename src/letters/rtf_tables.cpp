@@ -5,7 +5,7 @@
 #include "rtf_document.h"
 #include "rtf_text_decoder.h"
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 constexpr std::size_t kMaxFonts = 1024;
@@ -65,4 +65,4 @@ QColor RtfColorTable::color(int index) const {
     return colors_[static_cast<std::size_t>(index)];
 }
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -8,7 +8,7 @@
 
 #include "xbase/codepage.h"
 
-namespace vm::letters {
+namespace vm {
 
 struct RtfFont {
     QString name;
@@ -57,4 +57,4 @@ private:
     std::optional<int> red_, green_, blue_;
 };
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -2,7 +2,7 @@
 
 #include "rtf_document.h"
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 using Id = xbase::CodePage::Id;
@@ -105,4 +105,4 @@ void RtfTextDecoder::settle(QString& out) {
     append(kReplacement, out);
 }
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -5,7 +5,7 @@
 
 #include "xbase/codepage.h"
 
-namespace vm::letters {
+namespace vm {
 
 // The single-byte code page an RTF code page number names (\ansicpg, \cpg):
 // those the table engine knows. Others give nothing and the caller keeps
@@ -33,4 +33,4 @@ private:
     char16_t pendingHigh_ = 0;
 };
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 // RTF names are at most 32 letters; longer ones are cut and match nothing.
@@ -118,4 +118,4 @@ RtfToken RtfTokenizer::controlWord() {
     return token;
 }
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vm::letters {
+namespace vm {
 
 // One piece of RTF: a brace, a control word or symbol, a \'hh byte, a run
 // of text or the data of \binN.
@@ -36,4 +36,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -11,7 +11,7 @@
 #include "rtf_output.h"
 #include "rtf_picture_writer.h"
 
-namespace vm::letters {
+namespace vm {
 namespace {
 
 // The bounds the reader holds lengths to, so that what it reads back is
@@ -19,8 +19,8 @@ namespace {
 constexpr int kMaxLength = 31680;
 constexpr int kMaxTabStops = 64;
 
-int twips(double points, int low, int high) {
-    return std::clamp(twipsFromPoints(points), low, high);
+int twips(double units, int low, int high) {
+    return std::clamp(twipsFromDocumentUnits(units), low, high);
 }
 
 // A count such as half points, rounded and held to [low, high].
@@ -308,4 +308,4 @@ std::string writeRtf(const QTextDocument& document, const LetterPage& page) {
     return RtfWriter(document, page).write();
 }
 
-}  // namespace vm::letters
+}  // namespace vm

@@ -6,7 +6,7 @@
 
 class QTextDocument;
 
-namespace vm::letters {
+namespace vm {
 
 // Writes a letter as RTF: Windows-1252 with \'hh and \u for characters
 // beyond ASCII, font and colour tables, the page in twips, and each
@@ -16,4 +16,4 @@ namespace vm::letters {
 // JPEG pictures. What readRtf reads back from it writes the same text again.
 std::string writeRtf(const QTextDocument& document, const LetterPage& page);
 
-}  // namespace vm::letters
+}  // namespace vm

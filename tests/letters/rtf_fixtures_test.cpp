@@ -7,7 +7,7 @@
 
 #include "rtf_test_support.h"
 
-namespace vm::letters::test {
+namespace vm::test {
 namespace {
 
 struct Fixture {
@@ -41,10 +41,10 @@ TEST(RtfFixtures, FormatsOfALetter) {
 
     const QTextBlockFormat body = blockWith(d, "Dear").blockFormat();
     EXPECT_EQ(body.alignment(), Qt::AlignJustify);
-    EXPECT_DOUBLE_EQ(body.leftMargin(), 567 / 20.0);
-    EXPECT_DOUBLE_EQ(body.textIndent(), 283 / 20.0);
-    EXPECT_DOUBLE_EQ(body.topMargin(), 113 / 20.0);
-    EXPECT_DOUBLE_EQ(body.bottomMargin(), 170 / 20.0);
+    EXPECT_DOUBLE_EQ(body.leftMargin(), documentUnitsFromTwips(567));
+    EXPECT_DOUBLE_EQ(body.textIndent(), documentUnitsFromTwips(283));
+    EXPECT_DOUBLE_EQ(body.topMargin(), documentUnitsFromTwips(113));
+    EXPECT_DOUBLE_EQ(body.bottomMargin(), documentUnitsFromTwips(170));
     EXPECT_EQ(formatOf(d, "Dear").font().families().value(0), "Liberation Serif");
     EXPECT_EQ(formatOf(d, "Dear").fontPointSize(), 12);
     EXPECT_NE(formatOf(d, "Dear").fontWeight(), QFont::Bold);
@@ -55,8 +55,8 @@ TEST(RtfFixtures, FormatsOfALetter) {
 
     const QList<QTextOption::Tab> tabs = blockWith(d, "Name").blockFormat().tabPositions();
     ASSERT_EQ(tabs.size(), 2);
-    EXPECT_EQ(tabs[0], QTextOption::Tab(1701 / 20.0, QTextOption::LeftTab));
-    EXPECT_EQ(tabs[1], QTextOption::Tab(5669 / 20.0, QTextOption::RightTab));
+    EXPECT_EQ(tabs[0], QTextOption::Tab(documentUnitsFromTwips(1701), QTextOption::LeftTab));
+    EXPECT_EQ(tabs[1], QTextOption::Tab(documentUnitsFromTwips(5669), QTextOption::RightTab));
     EXPECT_EQ(blockWith(d, "\u0416").blockFormat().alignment(), Qt::AlignRight);
 }
 
@@ -81,8 +81,8 @@ TEST(RtfFixtures, PictureOfALetter) {
     EXPECT_EQ(paragraphs(d), "Logo: \ufffc end");  // one picture, not its older copy
     const QTextCharFormat format = formatOf(d, "\ufffc");
     ASSERT_TRUE(format.isImageFormat());
-    EXPECT_EQ(format.toImageFormat().width(), 72);  // one inch
-    EXPECT_EQ(format.toImageFormat().height(), 54);
+    EXPECT_DOUBLE_EQ(format.toImageFormat().width(), documentUnitsPerInch());  // one inch
+    EXPECT_DOUBLE_EQ(format.toImageFormat().height(), documentUnitsPerInch() * 0.75);
     const QImage image = QImage::fromData(
         d.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
             .toByteArray());
@@ -91,4 +91,4 @@ TEST(RtfFixtures, PictureOfALetter) {
 }
 
 }  // namespace
-}  // namespace vm::letters::test
+}  // namespace vm::test

@@ -8,7 +8,7 @@
 
 #include "rtf_test_support.h"
 
-namespace vm::letters::test {
+namespace vm::test {
 namespace {
 
 struct CharacterCase {
@@ -82,6 +82,11 @@ TEST(RtfFormats, CharacterFormatsAreWrittenAndReadBack) {
     }
 }
 
+// A length of the document's in twips, as the reader makes it.
+double units(int twips) {
+    return documentUnitsFromTwips(twips);
+}
+
 struct ParagraphCase {
     const char* name;
     std::function<void(QTextBlockFormat&)> set;
@@ -90,10 +95,10 @@ struct ParagraphCase {
 };
 
 QList<QTextOption::Tab> fourTabs() {
-    return {QTextOption::Tab(36, QTextOption::LeftTab),
-            QTextOption::Tab(216, QTextOption::RightTab),
-            QTextOption::Tab(144, QTextOption::CenterTab),
-            QTextOption::Tab(72, QTextOption::DelimiterTab, QChar('.'))};
+    return {QTextOption::Tab(units(720), QTextOption::LeftTab),
+            QTextOption::Tab(units(4320), QTextOption::RightTab),
+            QTextOption::Tab(units(2880), QTextOption::CenterTab),
+            QTextOption::Tab(units(1440), QTextOption::DelimiterTab, QChar('.'))};
 }
 
 const std::vector<ParagraphCase> kParagraphCases = {
@@ -103,31 +108,34 @@ const std::vector<ParagraphCase> kParagraphCases = {
      [](const auto& f) { return f.alignment() == Qt::AlignRight; }},
     {"justified", [](auto& f) { f.setAlignment(Qt::AlignJustify); }, "\\pard\\plain\\qj\\f",
      [](const auto& f) { return f.alignment() == Qt::AlignJustify; }},
-    {"left indent", [](auto& f) { f.setLeftMargin(36); }, "\\plain\\li720\\f",
-     [](const auto& f) { return f.leftMargin() == 36; }},
-    {"right indent", [](auto& f) { f.setRightMargin(18); }, "\\plain\\ri360\\f",
-     [](const auto& f) { return f.rightMargin() == 18; }},
-    {"hanging first line", [](auto& f) { f.setTextIndent(-18); }, "\\plain\\fi-360\\f",
-     [](const auto& f) { return f.textIndent() == -18; }},
-    {"space before", [](auto& f) { f.setTopMargin(6); }, "\\plain\\sb120\\f",
-     [](const auto& f) { return f.topMargin() == 6; }},
-    {"space after", [](auto& f) { f.setBottomMargin(12); }, "\\plain\\sa240\\f",
-     [](const auto& f) { return f.bottomMargin() == 12; }},
+    {"left indent", [](auto& f) { f.setLeftMargin(units(720)); }, "\\plain\\li720\\f",
+     [](const auto& f) { return f.leftMargin() == units(720); }},
+    {"right indent", [](auto& f) { f.setRightMargin(units(360)); }, "\\plain\\ri360\\f",
+     [](const auto& f) { return f.rightMargin() == units(360); }},
+    {"hanging first line", [](auto& f) { f.setTextIndent(units(-360)); }, "\\plain\\fi-360\\f",
+     [](const auto& f) { return f.textIndent() == units(-360); }},
+    {"space before", [](auto& f) { f.setTopMargin(units(120)); }, "\\plain\\sb120\\f",
+     [](const auto& f) { return f.topMargin() == units(120); }},
+    {"space after", [](auto& f) { f.setBottomMargin(units(240)); }, "\\plain\\sa240\\f",
+     [](const auto& f) { return f.bottomMargin() == units(240); }},
     {"one and a half lines",
      [](auto& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); },
      "\\plain\\sl360\\slmult1\\f",
      [](const auto& f) {
          return f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() == 150;
      }},
-    {"exact line height", [](auto& f) { f.setLineHeight(14, QTextBlockFormat::FixedHeight); },
+    {"exact line height",
+     [](auto& f) { f.setLineHeight(units(280), QTextBlockFormat::FixedHeight); },
      "\\plain\\sl-280\\slmult0\\f",
      [](const auto& f) {
-         return f.lineHeightType() == QTextBlockFormat::FixedHeight && f.lineHeight() == 14;
+         return f.lineHeightType() == QTextBlockFormat::FixedHeight && f.lineHeight() == units(280);
      }},
-    {"least line height", [](auto& f) { f.setLineHeight(14, QTextBlockFormat::MinimumHeight); },
+    {"least line height",
+     [](auto& f) { f.setLineHeight(units(280), QTextBlockFormat::MinimumHeight); },
      "\\plain\\sl280\\slmult0\\f",
      [](const auto& f) {
-         return f.lineHeightType() == QTextBlockFormat::MinimumHeight && f.lineHeight() == 14;
+         return f.lineHeightType() == QTextBlockFormat::MinimumHeight &&
+                f.lineHeight() == units(280);
      }},
     {"tab stops", [](auto& f) { f.setTabPositions(fourTabs()); },
      "\\plain\\tx720\\tqr\\tx4320\\tqc\\tx2880\\tqdec\\tx1440\\f",
@@ -222,4 +230,4 @@ TEST(RtfFormats, PageIsWrittenInTwipsAndReadBack) {
 }
 
 }  // namespace
-}  // namespace vm::letters::test
+}  // namespace vm::test

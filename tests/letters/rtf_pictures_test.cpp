@@ -11,7 +11,7 @@
 
 #include "rtf_test_support.h"
 
-namespace vm::letters::test {
+namespace vm::test {
 namespace {
 
 QByteArray encoded(const QImage& image, const char* format) {
@@ -57,8 +57,8 @@ TEST(RtfPictures, PngIsWrittenAsItsOwnBytesAndReadBack) {
     cursor.insertText("before ");
     QTextImageFormat format;
     format.setName("logo");
-    format.setWidth(30);
-    format.setHeight(20);
+    format.setWidth(documentUnitsFromTwips(600));
+    format.setHeight(documentUnitsFromTwips(400));
     cursor.insertImage(format);
     cursor.insertText(" after");
 
@@ -73,8 +73,8 @@ TEST(RtfPictures, PngIsWrittenAsItsOwnBytesAndReadBack) {
     EXPECT_EQ(paragraphs(back), "before \ufffc after");
     const auto found = pictures(back);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].width(), 30);
-    EXPECT_EQ(found[0].height(), 20);
+    EXPECT_DOUBLE_EQ(found[0].width(), documentUnitsFromTwips(600));
+    EXPECT_DOUBLE_EQ(found[0].height(), documentUnitsFromTwips(400));
     EXPECT_EQ(resourceOf(back, found[0]).toByteArray(), png);
 }
 
@@ -86,7 +86,10 @@ TEST(RtfPictures, AnImageWithoutItsFileIsWrittenAsPngAtItsPixelSize) {
     QTextCursor(&document).insertImage(format);
 
     const std::string rtf = writeRtf(document, {});
-    EXPECT_TRUE(contains(rtf, "\\pngblip\\picw5\\pich2\\picwgoal100\\pichgoal40"));
+    // A pixel to a unit of the document, as QTextDocument shows it.
+    EXPECT_TRUE(contains(rtf, "\\pngblip\\picw5\\pich2\\picwgoal" +
+                                  std::to_string(twipsFromDocumentUnits(5)) + "\\pichgoal" +
+                                  std::to_string(twipsFromDocumentUnits(2))));
     QTextDocument back;
     readRtf(rtf, back);
     const auto found = pictures(back);
@@ -106,8 +109,8 @@ TEST(RtfPictures, JpegIsReadAtItsStatedSizeAndScale) {
     readRtf(rtf, document);
     const auto found = pictures(document);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].width(), 24);
-    EXPECT_EQ(found[0].height(), 4);
+    EXPECT_DOUBLE_EQ(found[0].width(), documentUnitsFromTwips(480));
+    EXPECT_DOUBLE_EQ(found[0].height(), documentUnitsFromTwips(80));
     EXPECT_EQ(resourceOf(document, found[0]).toByteArray(), jpeg);
     EXPECT_TRUE(contains(writeRtf(document, {}), "{\\pict\\jpegblip\\picw16\\pich8\\picwgoal480"));
 }
@@ -174,4 +177,4 @@ TEST(RtfPictures, BinaryPictureDataIsRead) {
 }
 
 }  // namespace
-}  // namespace vm::letters::test
+}  // namespace vm::test

@@ -5,7 +5,7 @@
 
 #include "rtf_test_support.h"
 
-namespace vm::letters::test {
+namespace vm::test {
 namespace {
 
 struct ReadCase {
@@ -206,4 +206,4 @@ TEST(RtfReader, ManyTableEntriesAreBounded) {
 }
 
 }  // namespace
-}  // namespace vm::letters::test
+}  // namespace vm::test

@@ -10,7 +10,7 @@
 
 #include "rtf_test_support.h"
 
-namespace vm::letters::test {
+namespace vm::test {
 namespace {
 
 QByteArray pngOf(QColor color) {
@@ -158,4 +158,4 @@ TEST(RtfRoundTrip, InputsFoundByFuzzingReadAndWriteAgainTheSame) {
 }
 
 }  // namespace
-}  // namespace vm::letters::test
+}  // namespace vm::test

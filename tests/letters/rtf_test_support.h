@@ -13,7 +13,7 @@
 #include "letters/rtf_reader.h"
 #include "letters/rtf_writer.h"
 
-namespace vm::letters::test {
+namespace vm::test {
 
 // The paragraphs' raw text (no-break spaces and line separators kept),
 // joined by '\n'.
@@ -54,4 +54,4 @@ inline ::testing::AssertionResult contains(const std::string& text, std::string_
     return ::testing::AssertionFailure() << "\"" << part << "\" is not in:\n" << text;
 }
 
-}  // namespace vm::letters::test
+}  // namespace vm::test
