@@ -11,14 +11,15 @@
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
 #include "cli/subcommand_args.h"
-#include "core/shortdate.h"
 #include "core/data_root.h"
+#include "core/shortdate.h"
 #include "core/system_tables.h"
 #include "letters/letter_run.h"
 #include "letters/letter_store.h"
 #include "letters/rtf_reader.h"
 #include "letters/rtf_writer.h"
 #include "xbase/table.h"
+#include "xbase/tag_build.h"
 
 namespace vm::cli {
 namespace {
@@ -138,8 +139,7 @@ int printLetters(const LetterOptions& o, std::ostream& err) {
     QTextDocument document;
     LetterPdfRequest request;
     request.page =
-        readRtf(std::string_view(letter.rtf.constData(), std::size_t(letter.rtf.size())),
-                         document)
+        readRtf(std::string_view(letter.rtf.constData(), std::size_t(letter.rtf.size())), document)
             .page;
     request.letter = &document;
     request.options.copies = o.copies;

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -32,6 +33,25 @@ PrintFont printFont(const QTextCharFormat& format) {
     return printed;
 }
 
+// The text layout scales a paragraph's spacing above and below, its tab
+// stops, line heights and pictures to the device it lays out for, but takes
+// the left and right indents and the first-line indent as device dots. Those
+// three are scaled here, so every length of the letter keeps its size.
+void scaleHorizontalIndents(QTextDocument& document, double factor) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0) {
+            continue;
+        }
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        format.setTextIndent(format.textIndent() * factor);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
 bool isGap(QChar c) {
     return c == u' ' || c == u'\t' || c == QChar::Nbsp;
 }
@@ -43,6 +63,7 @@ LetterLayout::LetterLayout(const QTextDocument& document, const LetterPage& page
     const int dotsPerMeter = int(std::lround(kDotsPerInch / 0.0254));
     device_.setDotsPerMeterX(dotsPerMeter);
     device_.setDotsPerMeterY(dotsPerMeter);
+    scaleHorizontalIndents(*document_, kDotsPerInch / documentUnitsPerInch());
     document_->documentLayout()->setPaintDevice(&device_);
     document_->setDocumentMargin(0);
     const double width =

@@ -11,6 +11,7 @@
 
 #include "labels/address_table_fixture.h"
 #include "letters/letter_layout.h"
+#include "letters/rtf_reader.h"
 #include "print/pdf_probe.h"
 #include "print/print_job.h"
 
@@ -55,11 +56,18 @@ const MergeDates kDates{QDate(2026, 1, 2), QStringLiteral("mm/dd/yyyy")};
 TEST(LetterRun, ThreeMergedLettersInThePdfWhereThePageHasThem) {
     if (!PdfProbe::toolsInstalled()) GTEST_SKIP() << "poppler tools missing";
     Members members;
-    const auto document = letter(false);
-    QTemporaryDir out;
+    // Read as the letter table holds it: the page and the indent in twips.
+    QTextDocument document;
     LetterPdfRequest request;
-    request.letter = document.get();
-    request.page.marginLeft = 1800;  // 1.25 inches
+    request.page = readRtf(
+                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\margl1800"
+                       "\\pard\\f0\\fs24 Dear [First] [Last],\\par"
+                       "\\pard\\li1440 Indented [City]\\par}",
+                       document)
+                       .page;
+    ASSERT_EQ(request.page.marginLeft, 1800);  // 1.25 inches
+    QTemporaryDir out;
+    request.letter = &document;
     request.options.dates = kDates;
     request.pdfPath = out.filePath(QStringLiteral("letters.pdf"));
     const LetterPdfResult result = printLettersToPdf(request, *members.table);
