@@ -79,31 +79,12 @@ const QStringList& mergeFieldNames() {
 }
 
 const QStringList& offeredMergeFieldNames() {
-    static const QStringList names = {QStringLiteral("Full Name"),
-                                      QStringLiteral("Name and Address"),
-                                      QStringLiteral("First"),
-                                      QStringLiteral("Last"),
-                                      QStringLiteral("Middle"),
-                                      QStringLiteral("Prefix"),
-                                      QStringLiteral("Title"),
-                                      QStringLiteral("Organization"),
-                                      QStringLiteral("Street"),
-                                      QStringLiteral("Street 2"),
-                                      QStringLiteral("City+State+Zip"),
-                                      QStringLiteral("City"),
-                                      QStringLiteral("State"),
-                                      QStringLiteral("Province"),
-                                      QStringLiteral("Zip"),
-                                      QStringLiteral("Postal Code"),
-                                      QStringLiteral("Country"),
-                                      QStringLiteral("Phone"),
-                                      QStringLiteral("Phone 2"),
-                                      QStringLiteral("Fax"),
-                                      QStringLiteral("E-Mail"),
-                                      QStringLiteral("Today's Date"),
-                                      QStringLiteral("Long Date"),
-                                      QStringLiteral("Comment 1"),
-                                      QStringLiteral("Comment 2")};
+    // The same fields, the address block offered second, after the name.
+    static const QStringList names = [] {
+        QStringList offered = mergeFieldNames();
+        offered.move(offered.indexOf(QStringLiteral("Name and Address")), 1);
+        return offered;
+    }();
     return names;
 }
 

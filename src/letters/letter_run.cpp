@@ -5,7 +5,7 @@
 
 #include "layout/record_source.h"
 #include "letters/letter_layout.h"
-#include "print/job_players.h"
+#include "print/pdf_file_run.h"
 #include "print/print_job.h"
 #include "xbase/table.h"
 
@@ -49,23 +49,19 @@ LetterPdfResult printLettersToPdf(const LetterPdfRequest& request, xbase::Table&
     PrintJob job(letterPaper(request.page));
     job.setTitle(QStringLiteral("Velmontra"));
     job.setMargins({});
-    PdfPageWriter writer(request.pdfPath, job.paper(), QStringLiteral("Letters"));
-    job.setPageSink([&writer](const RecordedPage& page) { writer.addPage(page); });
     LetterPdfResult result;
-    const LetterRunTotals totals =
-        runLetters(job, *request.letter, request.page, table, request.options, {}, [&](int) {
-            ++result.records;
-            if (request.progress) request.progress(result.records);
+    const PdfFileOutcome written =
+        printToPdfFile(job, request.pdfPath, QStringLiteral("Letters"), [&] {
+            result.records =
+                runLetters(job, *request.letter, request.page, table, request.options, {},
+                           [&](int) {
+                               if (request.progress) request.progress(++result.records);
+                           })
+                    .records;
+            return result.records;
         });
-    result.records = totals.records;
-    job.finish();
-    result.pages = writer.pages();
-    if (!writer.finish()) {
-        result.error =
-            totals.records == 0
-                ? QStringLiteral("There are no records to print.")
-                : QStringLiteral("The PDF file %1 cannot be written.").arg(request.pdfPath);
-    }
+    result.pages = written.pages;
+    result.error = written.error;
     return result;
 }
 

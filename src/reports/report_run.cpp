@@ -1,6 +1,6 @@
 #include "reports/report_run.h"
 
-#include "print/job_players.h"
+#include "print/pdf_file_run.h"
 #include "print/print_job.h"
 #include "reports/report_store.h"
 #include "xbase/table.h"
@@ -62,23 +62,16 @@ ReportPdfResult printReportToPdf(const ReportPdfRequest& request, xbase::Table& 
         job.setPaper(reportPaper(user->layout->settings));
     }
     prepareReportJob(job);
-    PdfPageWriter writer(request.pdfPath, job.paper(), QStringLiteral("Report"));
-    job.setPageSink([&writer](const RecordedPage& page) { writer.addPage(page); });
     ReportPdfResult result;
-    const ReportRunTotals totals = runReport(job, table, request.report, {}, [&] {
-        ++result.records;
-        if (request.progress) request.progress(result.records);
-    });
-    result.records = totals.records;
-    job.finish();
-    result.pages = writer.pages();
-    // Without a page the writer leaves whatever file was there.
-    if (!writer.finish()) {
-        result.error =
-            totals.records == 0
-                ? QStringLiteral("There are no records to print.")
-                : QStringLiteral("The PDF file %1 cannot be written.").arg(request.pdfPath);
-    }
+    const PdfFileOutcome written =
+        printToPdfFile(job, request.pdfPath, QStringLiteral("Report"), [&] {
+            result.records = runReport(job, table, request.report, {}, [&] {
+                                 if (request.progress) request.progress(++result.records);
+                             }).records;
+            return result.records;
+        });
+    result.pages = written.pages;
+    result.error = written.error;
     return result;
 }
 

@@ -118,8 +118,10 @@ TEST(LetterMerge, EveryFieldTakesItsValue) {
                                                                        : "<>")
             << name;
     }
-    EXPECT_EQ(QSet<QString>(offeredMergeFieldNames().begin(), offeredMergeFieldNames().end()),
-              QSet<QString>(mergeFieldNames().begin(), mergeFieldNames().end()));
+    EXPECT_EQ(offeredMergeFieldNames().mid(0, 4),
+              (QStringList{"Full Name", "Name and Address", "First", "Last"}));
+    EXPECT_EQ(offeredMergeFieldNames().size(), mergeFieldNames().size());
+    EXPECT_EQ(offeredMergeFieldNames().last(), QStringLiteral("Comment 2"));
 }
 
 TEST(LetterMerge, TokensAsTypedAndInTheirOrder) {
