@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace vm::bench {
 
@@ -18,6 +19,21 @@ inline long peakMemoryMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+// The process's own memory now, apart from the pages of files it maps
+// (reading a table in index order maps it, and the pages read count in the
+// resident size though the system can drop them at will).
+inline long ownMemoryMiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "RssAnon: %ld kB", &kilobytes) == 1) break;
+    }
+    std::fclose(status);
+    return kilobytes / 1024;
 }
 
 }  // namespace vm::bench

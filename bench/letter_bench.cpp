@@ -52,18 +52,6 @@ const char* const kLetter =
     "\\pard\\qj\\sa120 With thanks and our best wishes for the season,\\par"
     "\\pard\\sb480 The Membership Committee\\par}";
 
-long ownMegabytes() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    long kilobytes = 0;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::sscanf(line, "RssAnon: %ld kB", &kilobytes) == 1) break;
-    }
-    std::fclose(status);
-    return kilobytes / 1024;
-}
-
 // The merged letters as one RTF file, a page break between letters.
 void writeMergedRtf(const QTextDocument& letter, const vm::LetterPage& page, xbase::Table& table,
                     const vm::MergeDates& dates, const std::string& path) {
@@ -117,7 +105,7 @@ int main(int argc, char** argv) {
     const int tenth = int(std::max<std::uint32_t>(1, count / 10));
     request.progress = [&](int letters) {
         if (letters % tenth == 0 && letters / tenth <= 10) {
-            byTenths += (byTenths.empty() ? "" : " ") + std::to_string(ownMegabytes());
+            byTenths += (byTenths.empty() ? "" : " ") + std::to_string(vm::bench::ownMemoryMiB());
         }
     };
     table.first();

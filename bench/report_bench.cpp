@@ -45,27 +45,6 @@ const char* const kDetailBand =
     "Font.Name=\"Arial\" Font.Height=-12\n";
 const char* const kFooterBand = "TGPageNumberLabel 600 8 80 20 Font.Name=\"Arial\"\n";
 
-long peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-// The process's own memory now, apart from the pages of files it maps
-// (reading a table in index order maps it, and the pages read count in the
-// resident size though the system can drop them at will).
-long anonymousMegabytes() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    long kilobytes = 0;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::sscanf(line, "RssAnon: %ld kB", &kilobytes) == 1) break;
-    }
-    std::fclose(status);
-    return kilobytes / 1024;
-}
-
 // Report 1's columns as fixed-width text, in last-name order.
 void writeListing(xbase::Table& table, const std::string& path) {
     std::FILE* out = std::fopen(path.c_str(), "w");
@@ -129,7 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "report_bench: the address table could not be made\n");
         return 1;
     }
-    const long beforeRun = peakMegabytes();
+    const long beforeRun = vm::bench::peakMemoryMiB();
 
     xbase::Table table = xbase::Table::open(tablePath, xbase::OpenMode::ReadOnly);
     table.setOrder("LNAME");
@@ -153,13 +132,13 @@ int main(int argc, char** argv) {
 
     // Own memory at each tenth of the run: it rises while the index's page
     // cache fills and then stays level, whatever the count.
-    long peakAnonymous = anonymousMegabytes();
+    long peakAnonymous = vm::bench::ownMemoryMiB();
     std::string byTenths;
     const int tenth = int(std::max<std::uint32_t>(1, count / 10));
     request.progress = [&](int records) {
-        if (records % 1000 == 0) peakAnonymous = std::max(peakAnonymous, anonymousMegabytes());
+        if (records % 1000 == 0) peakAnonymous = std::max(peakAnonymous, vm::bench::ownMemoryMiB());
         if (records % tenth == 0 && records / tenth <= 10) {
-            byTenths += (byTenths.empty() ? "" : " ") + std::to_string(anonymousMegabytes());
+            byTenths += (byTenths.empty() ? "" : " ") + std::to_string(vm::bench::ownMemoryMiB());
         }
     };
     const auto start = Clock::now();
@@ -175,6 +154,6 @@ int main(int argc, char** argv) {
         "table's mapped pages; %ld MiB before printing); own MiB by tenths of the run: %s\n",
         kind.c_str(), result.records, result.pages, seconds, result.pages / seconds,
         result.records / seconds, std::filesystem::file_size(request.pdfPath.toStdString()) / 1e6,
-        peakAnonymous, peakMegabytes(), beforeRun, byTenths.c_str());
+        peakAnonymous, vm::bench::peakMemoryMiB(), beforeRun, byTenths.c_str());
     return 0;
 }
