@@ -107,9 +107,7 @@ int printEnvelopes(const EnvelopeOptions& o, std::ostream& err) {
     for (const auto& object : objects) request.objects.push_back(object.get());
     request.paperNumber = chosen->paperNumber;
     request.pdfPath = QString::fromStdString(o.pdf);
-    request.progress = [&err](int envelopes) {
-        if (envelopes % 1000 == 0) err << envelopes << " envelopes\n";
-    };
+    request.progress = progressLines(err, 1000, "envelopes");
     records.first();
     const EnvelopePdfResult result = printEnvelopesToPdf(request, records);
     if (!result.error.isEmpty()) throw std::runtime_error(result.error.toStdString());

@@ -184,9 +184,7 @@ int printLabels(const LabelOptions& o, std::ostream& err) {
     request.mask = mask;
     request.copies = copies;
     request.pdfPath = QString::fromStdString(o.pdf);
-    request.progress = [&err](int labels) {
-        if (labels % 1000 == 0) err << labels << " labels\n";
-    };
+    request.progress = progressLines(err, 1000, "labels");
     std::optional<PresortPlan> plan;
     if (o.presort) {
         const auto zips = readPresortZips(table);

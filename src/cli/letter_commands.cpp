@@ -145,9 +145,7 @@ int printLetters(const LetterOptions& o, std::ostream& err) {
     request.options.copies = o.copies;
     request.options.dates = {QDate::currentDate(), systemShortDatePattern()};
     request.pdfPath = QString::fromStdString(o.pdf);
-    request.progress = [&err](int done) {
-        if (done % 1000 == 0) err << done << " letters\n";
-    };
+    request.progress = progressLines(err, 1000, "letters");
     records.first();
     const LetterPdfResult result = printLettersToPdf(request, records);
     if (!result.error.isEmpty()) throw std::runtime_error(result.error.toStdString());

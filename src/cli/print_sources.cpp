@@ -47,4 +47,10 @@ xbase::Table openAddressRecords(const std::string& path, const std::string& filt
     return table;
 }
 
+std::function<void(int done)> progressLines(std::ostream& err, int every, const char* things) {
+    return [&err, every, things](int done) {
+        if (done % every == 0) err << done << ' ' << things << '\n';
+    };
+}
+
 }  // namespace vm::cli

@@ -4,6 +4,8 @@
 // query and a sort order. Each throws std::runtime_error with the message.
 
 #include <QString>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "xbase/table.h"
@@ -21,5 +23,8 @@ xbase::Table openLayoutTable(const QString& dir, const char* name);
 // the filter file and the sort order of that name when given.
 xbase::Table openAddressRecords(const std::string& path, const std::string& filterFile,
                                 const std::string& orderName);
+
+// Progress on standard error: a line "N things" every `every` done.
+std::function<void(int done)> progressLines(std::ostream& err, int every, const char* things);
 
 }  // namespace vm::cli

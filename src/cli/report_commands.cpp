@@ -132,9 +132,7 @@ int printReport(const ReportOptions& o, std::ostream& err) {
         request.report = job;
     }
     request.pdfPath = QString::fromStdString(o.pdf);
-    request.progress = [&err](int done) {
-        if (done % 10000 == 0) err << done << " records\n";
-    };
+    request.progress = progressLines(err, 10000, "records");
     records.first();
     const ReportPdfResult result = printReportToPdf(request, records);
     if (!result.error.isEmpty()) throw std::runtime_error(result.error.toStdString());
