@@ -14,12 +14,6 @@ namespace vm {
 
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
-
-double inches(int twips) {
-    return twips / kTwipsPerInch;
-}
-
 PrintFont printFont(const QTextCharFormat& format) {
     const QFont font = format.font();
     PrintFont printed;
@@ -66,10 +60,10 @@ LetterLayout::LetterLayout(const QTextDocument& document, const LetterPage& page
     scaleHorizontalIndents(*document_, kDotsPerInch / documentUnitsPerInch());
     document_->documentLayout()->setPaintDevice(&device_);
     document_->setDocumentMargin(0);
-    const double width =
-        std::max(1.0, inches(page.paperWidth - page.marginLeft - page.marginRight) * kDotsPerInch);
-    pageHeight_ =
-        std::max(1.0, inches(page.paperHeight - page.marginTop - page.marginBottom) * kDotsPerInch);
+    const double width = std::max(
+        1.0, inchesFromTwips(page.paperWidth - page.marginLeft - page.marginRight) * kDotsPerInch);
+    pageHeight_ = std::max(
+        1.0, inchesFromTwips(page.paperHeight - page.marginTop - page.marginBottom) * kDotsPerInch);
     document_->setPageSize(QSizeF(width, pageHeight_));
 
     // The layout has put every line on a page of its own height: a line
@@ -101,8 +95,9 @@ void LetterLayout::recordLine(const LineRef& ref, double pageTop, PrintJob& job)
     const QTextLayout* layout = block.layout();
     const QTextLine line = layout->lineAt(ref.line);
     const bool justified = block.blockFormat().alignment().testFlag(Qt::AlignJustify);
-    const QPointF origin(inches(page_.marginLeft) * kDotsPerInch + layout->position().x(),
-                         inches(page_.marginTop) * kDotsPerInch + layout->position().y() - pageTop);
+    const QPointF origin(
+        inchesFromTwips(page_.marginLeft) * kDotsPerInch + layout->position().x(),
+        inchesFromTwips(page_.marginTop) * kDotsPerInch + layout->position().y() - pageTop);
     const double baseline = (origin.y() + line.y() + line.ascent()) / kDotsPerInch;
     const double top = (origin.y() + line.y()) / kDotsPerInch;
     const double bottom = top + line.height() / kDotsPerInch;

@@ -12,7 +12,7 @@
 namespace vm {
 
 PaperSetup letterPaper(const LetterPage& page) {
-    return PaperSetup::custom(page.paperWidth / 1440.0, page.paperHeight / 1440.0);
+    return PaperSetup::custom(inchesFromTwips(page.paperWidth), inchesFromTwips(page.paperHeight));
 }
 
 LetterRunTotals runLetters(PrintJob& job, const QTextDocument& letter, const LetterPage& page,

@@ -6,12 +6,6 @@
 
 namespace vm {
 
-namespace {
-
-constexpr double kTwipsPerInch = 1440.0;
-
-}  // namespace
-
 LetterPage LetterPage::rtfDefault() {
     LetterPage page;
     page.marginLeft = 1800;

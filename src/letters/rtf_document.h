@@ -4,6 +4,12 @@
 
 namespace vm {
 
+inline constexpr double kTwipsPerInch = 1440.0;
+
+inline double inchesFromTwips(int twips) {
+    return twips / kTwipsPerInch;
+}
+
 // The page a letter is laid out on, in twips (1/1440 inch): what its RTF
 // body carries besides the text. A new letter is US Letter with 1-inch
 // margins.
