@@ -2,7 +2,11 @@
 // Where New and Modify of the Print Letters window edit a letter: the
 // letter designer, or a stand-in in tests.
 
+#include <memory>
+
 #include "letters/letter_store.h"
+
+class QWidget;
 
 namespace vm {
 
@@ -15,5 +19,11 @@ public:
     // with `letter` as it was.
     virtual bool edit(Letter& letter, bool isNew) = 0;
 };
+
+class DataRoot;
+
+// The letter designer over the data root's settings, its windows parented
+// to `parent`.
+std::unique_ptr<LetterEditor> makeLetterDesigner(const DataRoot& root, QWidget* parent);
 
 }  // namespace vm
