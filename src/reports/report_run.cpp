@@ -32,9 +32,31 @@ void selectReportRecords(PrintRecordScope& scope, xbase::Table& table, const Rep
     scope.select(request, context);
 }
 
+namespace {
+
+// A report reads its order once from start to end, so a few pages of the
+// index at a time are enough: its memory then stays the same whatever the
+// length of the table. The default comes back for seeks and edits after.
+class ReportIndexCache {
+public:
+    explicit ReportIndexCache(xbase::Table& table) : table_(table) {
+        table_.setIndexCacheBudget(kBudget);
+    }
+    ~ReportIndexCache() { table_.setIndexCacheBudget(xbase::Table::kDefaultIndexCacheBudget); }
+    ReportIndexCache(const ReportIndexCache&) = delete;
+    ReportIndexCache& operator=(const ReportIndexCache&) = delete;
+
+private:
+    static constexpr std::size_t kBudget = 2u << 20;
+    xbase::Table& table_;
+};
+
+}  // namespace
+
 ReportRunTotals runReport(PrintJob& job, xbase::Table& table, const ReportJob& report,
                           const std::function<bool()>& stop,
                           const std::function<void()>& afterRecord) {
+    const ReportIndexCache smallCache(table);
     if (const auto* builtIn = std::get_if<BuiltInReportOptions>(&report)) {
         const BuiltInReportResult result =
             printBuiltInReport(job, table, *builtIn, stop, afterRecord);

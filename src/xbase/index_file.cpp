@@ -301,6 +301,15 @@ TagCursor IndexFile::cursor(std::size_t tag) {
     return TagCursor(this, tag);
 }
 
+void IndexFile::setCacheBudget(std::size_t bytes) {
+    d_->pages->setBudget(bytes);
+    d_->pages->trim();
+}
+
+std::size_t IndexFile::cacheBytes() const {
+    return d_->pages->cachedBytes();
+}
+
 double IndexFile::shareBefore(std::size_t tag, std::string_view key, std::uint32_t recNo) {
     if (tag >= d_->tags.size()) refuse("There is no index tag number " + std::to_string(tag));
     const double share = d_->tags[tag].tree->shareBefore(key, recNo);

@@ -101,6 +101,11 @@ public:
     std::optional<std::size_t> findTag(std::string_view name) const;
 
     TagCursor cursor(std::size_t tag);
+
+    // The memory the decoded pages may keep (64 MB unless set), and what
+    // they keep now. A smaller budget takes effect at once.
+    void setCacheBudget(std::size_t bytes);
+    std::size_t cacheBytes() const;
     // Estimated share of the tag's entries before this one, 0 to 1, read off
     // the tree without walking it.
     double shareBefore(std::size_t tag, std::string_view key, std::uint32_t recNo);

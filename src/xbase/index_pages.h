@@ -53,6 +53,10 @@ public:
     // Pages the file can hold: no walk visits more nodes than this.
     std::uint64_t pageLimit() const { return end_ / kPageSize + 1; }
     std::size_t cachedNodes() const { return nodes_.size(); }
+    // What the cached nodes came to at the last trim.
+    std::size_t cachedBytes() const { return bytes_; }
+    // Takes effect at the next trim.
+    void setBudget(std::size_t budget) { budget_ = budget; }
 
     // Writes every dirty node.
     void flush();
@@ -79,7 +83,7 @@ private:
     std::uint64_t end_;  // where the next new page goes
     std::unordered_map<std::uint32_t, Node> nodes_;
     std::vector<std::uint32_t> free_;  // a stack, its top at the back
-    std::size_t freeWritten_ = 0;       // free_[0..freeWritten_) are linked in the file
+    std::size_t freeWritten_ = 0;      // free_[0..freeWritten_) are linked in the file
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reserved_;
     std::vector<Node*> touched_;  // nodes whose size may have changed since trim()
     std::size_t bytes_ = 0;

@@ -193,6 +193,14 @@ public:
     // a current record. Scopes and the query are not taken into account.
     std::optional<double> orderPosition();
 
+    // The memory the open indexes' decoded pages may keep, and what they
+    // keep now. One pass over a long order needs only a few pages at a
+    // time: a small budget keeps such a pass as small at a million records
+    // as at a thousand. Seeks and writes do best with the default.
+    static constexpr std::size_t kDefaultIndexCacheBudget = 64u << 20;
+    void setIndexCacheBudget(std::size_t bytes);
+    std::size_t indexCacheBytes() const;
+
     // Builds a new structural index with these tags, replacing any, and sets
     // the header's index flag. A bad key expression throws before anything
     // changes.

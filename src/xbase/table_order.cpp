@@ -158,6 +158,19 @@ fs::path Table::indexPath() const {
     return d_->index.path();
 }
 
+void Table::setIndexCacheBudget(std::size_t bytes) {
+    d_->requireOpen();
+    if (d_->index.isOpen()) d_->index.file().setCacheBudget(bytes);
+    if (d_->single.file) d_->single.file->setCacheBudget(bytes);
+}
+
+std::size_t Table::indexCacheBytes() const {
+    std::size_t bytes = 0;
+    if (d_->index.isOpen()) bytes += d_->index.file().cacheBytes();
+    if (d_->single.file) bytes += d_->single.file->cacheBytes();
+    return bytes;
+}
+
 int Table::setOrder(std::string_view tag) {
     d_->requireOpen();
     std::optional<std::size_t> i = tag.empty() ? std::nullopt : d_->index.findTag(tag);

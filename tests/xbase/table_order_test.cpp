@@ -442,3 +442,30 @@ TEST(TableOrderModel, IndexStaysNearItsRebuiltSizeThroughManyOpenings) {
         EXPECT_EQ(indexdump::dumpTag(cdx, tag.name).size(), 3000u) << tag.name;
     }
 }
+
+// A walk over a long order keeps to the index cache's budget, and the
+// default budget keeps what it read.
+TEST(TableIndexCache, AWalkKeepsToTheBudgetGiven) {
+    const TempDir dir;
+    Table table = Table::create(dir.path() / "MANY.DBF", personFields());
+    for (int i = 0; i < 20000; ++i) {
+        table.append();
+        table.setString("LNAME", "N" + std::to_string(i * 7919 % 20000));
+        table.setString("FNAME", "F" + std::to_string(i));
+        table.commit();
+    }
+    table.createIndex({{"LNAME", "UPPER(LNAME)+UPPER(FNAME)"}});
+    table.setOrder("LNAME");
+    const auto walkAll = [&table] {
+        int records = 0;
+        for (table.first(); !table.eof(); table.next()) ++records;
+        return records;
+    };
+    constexpr std::size_t kSmall = 64u << 10;
+    table.setIndexCacheBudget(kSmall);
+    EXPECT_EQ(walkAll(), 20000);
+    EXPECT_LE(table.indexCacheBytes(), kSmall);
+    table.setIndexCacheBudget(Table::kDefaultIndexCacheBudget);
+    EXPECT_EQ(walkAll(), 20000);
+    EXPECT_GT(table.indexCacheBytes(), kSmall);
+}
