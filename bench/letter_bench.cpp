@@ -22,6 +22,7 @@
 #include "address_table.h"
 #include "bench_clock.h"
 #include "core/address_schema.h"
+#include "core/process_memory.h"
 #include "layout/record_source.h"
 #include "letters/letter_run.h"
 #include "letters/rtf_reader.h"
@@ -74,6 +75,7 @@ void writeMergedRtf(const QTextDocument& letter, const vm::LetterPage& page, xba
 }  // namespace
 
 int main(int argc, char** argv) {
+    vm::keepFreedMemoryForReuse();
     if (argc < 2) {
         std::fprintf(stderr, "usage: letter_bench COUNT [--dir DIR] [--rtf FILE]\n");
         return 2;

@@ -18,6 +18,7 @@
 
 #include "address_table.h"
 #include "bench_clock.h"
+#include "core/process_memory.h"
 #include "design/label_panel.h"
 #include "envelopes/envelope_output.h"
 #include "envelopes/envelope_panel.h"
@@ -65,6 +66,7 @@ long peakMegabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vm::keepFreedMemoryForReuse();
     const std::string kind = argc > 1 ? argv[1] : "";
     if (argc < 3 || (kind != "labels" && kind != "envelopes")) {
         std::fprintf(stderr,

@@ -20,6 +20,7 @@
 #include "address_table.h"
 #include "bench_clock.h"
 #include "core/address_schema.h"
+#include "core/process_memory.h"
 #include "layout/graphic_control.h"
 #include "layout/layout_text.h"
 #include "reports/report_run.h"
@@ -78,6 +79,7 @@ bool readBand(const char* text, vm::TGLabelObjectFiler::Objects& band) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vm::keepFreedMemoryForReuse();
     const std::string kind = argc > 1 ? argv[1] : "";
     if (argc < 3 || (kind != "builtin" && kind != "user")) {
         std::fprintf(stderr, "usage: report_bench builtin|user COUNT [--dir DIR] [--text FILE]\n");

@@ -4,10 +4,12 @@
 #include "app/address_main.h"
 #include "app/single_instance.h"
 #include "core/data_root.h"
+#include "core/process_memory.h"
 #include "core/system_tables.h"
 #include "help/help_system.h"
 
 int main(int argc, char** argv) {
+    vm::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmontra"));
     // The menu entry this program is started from (the window's app id).
