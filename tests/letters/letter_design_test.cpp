@@ -133,11 +133,17 @@ TEST_F(LetterDesignTest, ANewLetterIsUsLetterWithInchMarginsInTheDefaultFont) {
               test::child<QLineEdit>(designer, "Description")->text());
     EXPECT_EQ(QStringLiteral("&Default Font: Times New Roman, 12 pt , bold"),
               item(designer, "DefaultFont1")->text());
+    // The font holds past blank lines.
     type(QStringLiteral("Hello"));
-    const QTextCharFormat typed = formatOf(*editor().document(), QStringLiteral("Hello"));
-    EXPECT_EQ(QStringList{"Times New Roman"}, typed.fontFamilies().toStringList());
-    EXPECT_EQ(12, typed.fontPointSize());
-    EXPECT_EQ(QFont::Bold, typed.fontWeight());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(&editor(), Qt::Key_Return);
+    type(QStringLiteral("World"));
+    EXPECT_EQ(QStringLiteral("Hello\n\n\nWorld"), paragraphs(*editor().document()));
+    for (const char* text : {"Hello", "World"}) {
+        const QTextCharFormat typed = formatOf(*editor().document(), QLatin1String(text));
+        EXPECT_EQ(QStringList{"Times New Roman"}, typed.fontFamilies().toStringList()) << text;
+        EXPECT_EQ(12, typed.fontPointSize()) << text;
+        EXPECT_EQ(QFont::Bold, typed.fontWeight()) << text;
+    }
     // The spell check needs its dictionary; Preview needs someone to show it.
     EXPECT_FALSE(item(designer, "SpellCheck1")->isEnabled());
     EXPECT_FALSE(test::child<QPushButton>(designer, "Previewbutton")->isVisible());

@@ -18,6 +18,7 @@
 #include "core/window_placement.h"
 #include "letters/designer/letter_default_font.h"
 #include "letters/designer/letter_ruler.h"
+#include "letters/designer/letter_text_editor.h"
 #include "letters/designer/letter_text_edits.h"
 #include "letters/designer/letter_tool_bar.h"
 #include "letters/letter_merge.h"
@@ -50,8 +51,7 @@ TLetterDesign::TLetterDesign(LetterDesignInput input, QWidget* parent)
     resize(760, 560);
     if (!input_.settingsFile.isEmpty()) defaultFont_ = Settings(input_.settingsFile).letterFont();
 
-    editor_ = new QTextEdit(this);
-    editor_->setObjectName(QStringLiteral("WPRichText1"));
+    editor_ = new TLetterTextEdit(this);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setTabChangesFocus(false);  // Tab types a tab

@@ -10,16 +10,25 @@ void insertMergeField(QTextCursor& caret, const QString& fieldName) {
     caret.insertText(QLatin1Char('[') + fieldName + QLatin1Char(']'), format);
 }
 
-void insertPageBreak(QTextCursor& caret) {
-    caret.clearSelection();  // the break goes in at the caret, replacing nothing
-    const QTextCharFormat format = caret.charFormat();
-    QTextBlockFormat paragraph = caret.blockFormat();
-    paragraph.setPageBreakPolicy(paragraph.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+void insertParagraph(QTextCursor& caret, QTextBlockFormat format) {
+    format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    const QTextCharFormat characters = caret.charFormat();
     caret.beginEditBlock();
-    caret.insertBlock(paragraph, format);
+    caret.insertBlock(format, characters);
     caret.endEditBlock();
     // The caret takes the format too, for an empty new paragraph.
-    caret.setCharFormat(format);
+    caret.setCharFormat(characters);
+}
+
+void insertPageBreak(QTextCursor& caret) {
+    caret.clearSelection();  // the break goes in at the caret, replacing nothing
+    caret.beginEditBlock();
+    insertParagraph(caret, caret.blockFormat());
+    QTextBlockFormat breaking;
+    breaking.setPageBreakPolicy(caret.blockFormat().pageBreakPolicy() |
+                                QTextFormat::PageBreak_AlwaysBefore);
+    caret.mergeBlockFormat(breaking);
+    caret.endEditBlock();
 }
 
 QString wordWrapCaption(bool on) {
