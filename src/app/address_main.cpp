@@ -39,6 +39,7 @@
 #include "help/about_dialog.h"
 #include "help/getting_started.h"
 #include "labels/labels_entry.h"
+#include "letters/letters_entry.h"
 #include "records/new_record.h"
 #include "records/new_record_dialog.h"
 #include "records/record_lookup.h"
@@ -435,6 +436,11 @@ void TAddressMain::rebuildSystemIndexes() {
 void TAddressMain::printLabels() {
     CommandScope scope(session_.table(), commandHooks());
     showLabelSetups(root_, session_.table(), filter_.isSet(), this);
+}
+
+void TAddressMain::printLetters() {
+    CommandScope scope(session_.table(), commandHooks());
+    showLetters(root_, session_.table(), filter_.isSet(), this);
 }
 
 void TAddressMain::printEnvelopes() {

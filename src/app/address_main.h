@@ -178,6 +178,7 @@ private:
     void preferences();
     void printLabels();
     void printEnvelopes();
+    void printLetters();
     void printReports();
     void printCurrentRecord();
     void about();

@@ -253,8 +253,10 @@ void TAddressMain::buildMenus() {
                               QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(labels, &QAction::triggered, this, &TAddressMain::printLabels);
     readyActions_.push_back(labels);
-    notYet(printMenu_, QStringLiteral("Print Le&tters"), "PrintLetters",
-           QKeySequence(Qt::CTRL | Qt::Key_T));
+    QAction* letters = addItem(printMenu_, QStringLiteral("Print Le&tters"), "PrintLetters",
+                               QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(letters, &QAction::triggered, this, &TAddressMain::printLetters);
+    readyActions_.push_back(letters);
     QAction* envelopes = addItem(printMenu_, QStringLiteral("Print &Envelopes"), "PrintEnvelopes",
                                  QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(envelopes, &QAction::triggered, this, &TAddressMain::printEnvelopes);
@@ -320,6 +322,8 @@ void TAddressMain::buildToolBar() {
             action = setFilterItem_;
         } else if (QLatin1String(tool.name) == QLatin1String("LabelsButton")) {
             action = printMenu_->findChild<QAction*>(QStringLiteral("PrintLabels"));
+        } else if (QLatin1String(tool.name) == QLatin1String("LettersButton")) {
+            action = printMenu_->findChild<QAction*>(QStringLiteral("PrintLetters"));
         } else if (QLatin1String(tool.name) == QLatin1String("EnvelopesButton")) {
             action = printMenu_->findChild<QAction*>(QStringLiteral("PrintEnvelopes"));
         } else if (QLatin1String(tool.name) == QLatin1String("ReportsButton")) {

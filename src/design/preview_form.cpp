@@ -12,29 +12,11 @@
 #include "core/help_calls.h"
 #include "core/whats_this.h"
 #include "core/window_placement.h"
+#include "design/magnifier_cursor.h"
 #include "design/surface_dialogs.h"
 #include "print/job_players.h"
 
 namespace vm {
-
-namespace {
-
-// A magnifying glass: a ring and a handle.
-QCursor magnifier() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 4));
-    p.drawEllipse(QRectF(3, 3, 16, 16));
-    p.drawLine(17, 17, 27, 27);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawEllipse(QRectF(3, 3, 16, 16));
-    p.drawLine(17, 17, 27, 27);
-    return QCursor(pixmap, 11, 11);
-}
-
-}  // namespace
 
 // The current page at the zoom, with its margin; painted from the recording
 // each time it shows, so no page is drawn before it is looked at.
@@ -43,7 +25,7 @@ public:
     PreviewPage(const RecordedJob& job, const design::PreviewState& state, QWidget* parent)
         : QWidget(parent), job_(job), state_(state) {
         setObjectName(QStringLiteral("FilePreview1"));
-        setCursor(magnifier());
+        setCursor(magnifierCursor());
     }
     std::function<void(Qt::MouseButton)> clicked;
 

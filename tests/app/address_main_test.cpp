@@ -132,6 +132,7 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
         {"RecordClone", "Create a Duplicate &Record (Clone)", ""},
         {"UtilStateZip", "Check && Repair &State and Zip Codes", ""},
         {"PrintLabels", "Print &Labels", "Ctrl+L"},
+        {"PrintLetters", "Print Le&tters", "Ctrl+T"},
         {"PrintEnvelopes", "Print &Envelopes", "Ctrl+E"},
         {"PrintReports", "Print &Reports", "Ctrl+R"},
         {"PrintCurrent", "Print C&urrent Record", "Ctrl+P"},
@@ -144,14 +145,15 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
         EXPECT_EQ(QString::fromLatin1(item.shortcut), action->shortcut().toString()) << item.name;
     }
     // Commands whose windows do not exist yet are seen but not usable.
-    QAction* letters = child<QAction>(window, "PrintLetters");
-    EXPECT_FALSE(letters->isEnabled());
-    EXPECT_EQ(QStringLiteral("Not available yet"), letters->statusTip());
+    QAction* countZip = child<QAction>(window, "UtilCountZip");
+    EXPECT_FALSE(countZip->isEnabled());
+    EXPECT_EQ(QStringLiteral("Not available yet"), countZip->statusTip());
 
     // The tool buttons of ready commands follow their menu items (off
     // without a file).
     for (const auto& [tool, item] :
-         {std::pair{"LabelsButton", "PrintLabels"}, std::pair{"EnvelopesButton", "PrintEnvelopes"},
+         {std::pair{"LabelsButton", "PrintLabels"}, std::pair{"LettersButton", "PrintLetters"},
+          std::pair{"EnvelopesButton", "PrintEnvelopes"},
           std::pair{"ReportsButton", "PrintReports"}}) {
         auto* button = child<QToolButton>(window, tool);
         EXPECT_FALSE(button->isEnabled()) << tool;

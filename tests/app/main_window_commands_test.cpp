@@ -218,3 +218,29 @@ TEST(PositionAfterResize, MovesToTheEdgeOnlyWhatSticksOut) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowCommandsTest, PrintLettersAndTheLettersToolOpenThePrintLettersWindow) {
+    makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams"), QStringLiteral("Brown")});
+    MessageScript script;
+    TAddressMain window(root_);
+    QAction* item = window.findChild<QAction*>(QStringLiteral("PrintLetters"));
+    ASSERT_NE(nullptr, item);
+    EXPECT_FALSE(item->isEnabled());  // no file yet
+    window.openAddressFile(QDir(root_.dataDir()).filePath(QStringLiteral("a.dbf")));
+    window.nextRecord();
+    ASSERT_TRUE(item->isEnabled());
+
+    ScriptedRunner runner;
+    QStringList titles;
+    const auto close = [&](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        return false;
+    };
+    runner.steps = {close, close};
+    item->trigger();
+    clickButton(window, "LettersButton");
+    EXPECT_EQ((QStringList{"vm::TvLLetters", "vm::TvLLetters"}), runner.opened);
+    EXPECT_EQ((QStringList{"Print Letters", "Print Letters"}), titles);
+    EXPECT_EQ(QStringLiteral("Brown"), window.fieldEdit(QStringLiteral("LNAME"))->text());
+    EXPECT_TRUE(script.texts().isEmpty());
+}
