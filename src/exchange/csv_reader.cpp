@@ -7,7 +7,8 @@ namespace vm {
 
 namespace {
 
-constexpr qsizetype kBlockSize = 64 * 1024;
+// Bytes of the start the encoding is told from.
+constexpr qsizetype kSampleSize = 64 * 1024;
 
 bool isLineBreak(char c) {
     return c == '\n' || c == '\r';
@@ -25,8 +26,9 @@ bool CsvReader::fill() {
     if (!device_ || atEnd_ || readFailed_) return false;
     consumedBefore_ += buffer_.size();
     pos_ = 0;
-    buffer_.resize(kBlockSize);
-    const qint64 n = device_->read(buffer_.data(), kBlockSize);
+    const qsizetype block = std::max<qsizetype>(1, options_.blockSize);
+    buffer_.resize(block);
+    const qint64 n = device_->read(buffer_.data(), block);
     if (n < 0) {
         readFailed_ = true;
         buffer_.clear();
@@ -39,8 +41,16 @@ bool CsvReader::fill() {
 
 void CsvReader::start() {
     started_ = true;
-    if (device_) fill();
-    const qsizetype sample = std::min(buffer_.size(), kBlockSize);
+    if (device_) {
+        fill();
+        // A small block still gives the detection a fair sample.
+        while (buffer_.size() < kSampleSize && !atEnd_ && !readFailed_) {
+            const QByteArray more = device_->read(kSampleSize - buffer_.size());
+            if (more.isEmpty()) break;
+            buffer_ += more;
+        }
+    }
+    const qsizetype sample = std::min(buffer_.size(), kSampleSize);
     const bool complete = sample == buffer_.size() && (!device_ || device_->atEnd());
     const DetectedEncoding detected =
         detectEncoding(std::string_view(buffer_.constData(), std::size_t(sample)), complete);

@@ -25,6 +25,7 @@ struct CsvReadOptions {
     std::optional<TextEncoding> encoding;           // told from the bytes when empty
     qsizetype maxRowLength = kDefaultMaxRowLength;  // 0: no limit
     char delimiter = ',';
+    qsizetype blockSize = 64 * 1024;  // bytes read from a device at a time
 };
 
 // Reads comma-separated values as RFC 4180 describes them, row by row, from a

@@ -61,6 +61,7 @@ void putPhones(RecordValues& values, const VCard& card) {
 QString memoText(const QString& note) {
     QString text = note;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
 }
@@ -71,8 +72,7 @@ RecordValues recordFromVCard(const VCard& card) {
     RecordValues values;
     QString family = card.name.family, given = card.name.given;
     const QString fn = card.formattedName.simplified();
-    if (family.trimmed().isEmpty() && given.trimmed().isEmpty() &&
-        fn != card.organization.simplified()) {
+    if (card.name.isEmpty() && fn != card.organization.simplified()) {
         // Only FN, naming a person: its last word is the last name, the words
         // before it the first name.
         QStringList words = fn.split(QLatin1Char(' '));

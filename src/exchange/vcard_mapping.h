@@ -13,7 +13,7 @@ namespace vm {
 //   N additional names             MIDDLE (its first letter: the field holds an initial)
 //   N honorific prefix             PREFIX
 //   N honorific suffix             (not kept)
-//   FN                             LNAME and FNAME when N has neither and FN is
+//   FN                             LNAME and FNAME when N is empty and FN is
 //                                  not the ORG: the last word and the words
 //                                  before it; written from PREFIX FNAME MIDDLE
 //                                  LNAME, or ORG when those are empty

@@ -40,6 +40,7 @@ void appendFolded(QByteArray& out, const QByteArray& line) {
     while (line.size() - start > room) {
         qsizetype cut = start + room;
         while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        if (cut == start) cut = start + room;  // not UTF-8 after all: cut anywhere
         out += line.mid(start, cut - start);
         out += "\r\n ";
         start = cut;

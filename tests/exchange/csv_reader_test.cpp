@@ -115,31 +115,35 @@ TEST(CsvReader, UnclosedQuoteAtTheEndIsReportedWithWhatWasRead) {
 }
 
 TEST(CsvReader, StreamsAcrossBlocksAndReportsProgress) {
-    // Rows of 50 bytes; a CR LF pair and a quoted field fall on the 64 KiB
-    // block boundary somewhere among them.
+    // Rows of 48 bytes over two lines; with blocks of 1 and 7 bytes every
+    // quote, CR and LF falls on a block boundary somewhere.
     QByteArray input;
     const int rows = 3000;
     for (int i = 0; i < rows; ++i) {
         input += QByteArray::number(i).rightJustified(6, '0') +
-                 ",\"quoted, with \"\" and\nbreak\"," + QByteArray(11, 'z') + "\r\n";
+                 ",\"quoted, with \"\" and\r\nbreak\"," + QByteArray(11, 'z') + "\r\n";
     }
-    QBuffer device(&input);
-    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    CsvReader reader(device);
-    EXPECT_EQ(reader.size(), input.size());
-    CsvRow row;
-    qint64 lastOffset = 0;
-    for (int i = 0; i < rows; ++i) {
-        ASSERT_EQ(reader.next(row), CsvReader::Status::Row) << i;
-        ASSERT_EQ(listOf(row), QStringList({QString::number(i).rightJustified(6, '0'),
-                                            "quoted, with \" and\nbreak", QString(11, 'z')}))
-            << i;
-        ASSERT_EQ(row.line, 2 * i + 1);
-        ASSERT_GT(reader.offset(), lastOffset);
-        lastOffset = reader.offset();
+    for (const qsizetype block : {qsizetype(1), qsizetype(7), qsizetype(64 * 1024)}) {
+        QBuffer device(&input);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        CsvReadOptions options;
+        options.blockSize = block;
+        CsvReader reader(device, options);
+        EXPECT_EQ(reader.size(), input.size());
+        CsvRow row;
+        qint64 lastOffset = 0;
+        for (int i = 0; i < rows; ++i) {
+            ASSERT_EQ(reader.next(row), CsvReader::Status::Row) << i;
+            ASSERT_EQ(listOf(row), QStringList({QString::number(i).rightJustified(6, '0'),
+                                                "quoted, with \" and\r\nbreak", QString(11, 'z')}))
+                << block << " " << i;
+            ASSERT_EQ(row.line, 2 * i + 1);
+            ASSERT_GT(reader.offset(), lastOffset);
+            lastOffset = reader.offset();
+        }
+        EXPECT_EQ(reader.next(row), CsvReader::Status::End);
+        EXPECT_EQ(reader.offset(), input.size());
     }
-    EXPECT_EQ(reader.offset(), input.size());
-    EXPECT_EQ(reader.next(row), CsvReader::Status::End);
 }
 
 TEST(CsvReader, ReadErrorIsReported) {
