@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "cli/address_commands.h"
-#include "cli/csv_writer.h"
 #include "cli/envelope_commands.h"
 #include "cli/label_commands.h"
 #include "cli/layout_commands.h"
 #include "cli/letter_commands.h"
 #include "cli/report_commands.h"
 #include "core/address_file.h"
+#include "exchange/csv_writer.h"
 #include "records/sort_orders.h"
 #include "xbase/expression.h"
 #include "xbase/field_value.h"

@@ -4,13 +4,13 @@
 #include <QString>
 #include <stdexcept>
 
-#include "cli/csv_writer.h"
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
 #include "cli/subcommand_args.h"
 #include "envelopes/envelope_output.h"
 #include "envelopes/envelope_sizes.h"
 #include "envelopes/envelope_store.h"
+#include "exchange/csv_writer.h"
 #include "layout/graphic_control.h"
 
 namespace vm::cli {

@@ -6,11 +6,11 @@
 #include <stdexcept>
 
 #include "cli/address_commands.h"
-#include "cli/csv_writer.h"
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
 #include "cli/subcommand_args.h"
 #include "core/data_root.h"
+#include "exchange/csv_writer.h"
 #include "labels/label_output.h"
 #include "labels/label_printing.h"
 #include "labels/label_setup_store.h"

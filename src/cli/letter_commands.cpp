@@ -7,13 +7,13 @@
 #include <QTextDocument>
 #include <stdexcept>
 
-#include "cli/csv_writer.h"
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
 #include "cli/subcommand_args.h"
 #include "core/data_root.h"
 #include "core/shortdate.h"
 #include "core/system_tables.h"
+#include "exchange/csv_writer.h"
 #include "letters/letter_run.h"
 #include "letters/letter_store.h"
 #include "letters/rtf_reader.h"

@@ -4,10 +4,10 @@
 #include <QString>
 #include <stdexcept>
 
-#include "cli/csv_writer.h"
 #include "cli/gui_application.h"
 #include "cli/print_sources.h"
 #include "cli/subcommand_args.h"
+#include "exchange/csv_writer.h"
 #include "reports/report_run.h"
 #include "reports/report_store.h"
 #include "xbase/table.h"
