@@ -220,14 +220,19 @@ void TPreviewForm::done(int result) {
 }
 
 void TPreviewForm::keyPressEvent(QKeyEvent* event) {
-    QScrollBar* bar = scroll_->verticalScrollBar();
-    if (event->key() == Qt::Key_Up) {
+    if (!scrollPreviewByKey(*scroll_, event->key())) QDialog::keyPressEvent(event);
+}
+
+bool scrollPreviewByKey(QScrollArea& view, int key) {
+    QScrollBar* bar = view.verticalScrollBar();
+    if (key == Qt::Key_Up) {
         bar->setValue(std::max(0, bar->value() - bar->singleStep()));
-    } else if (event->key() == Qt::Key_Down) {
+    } else if (key == Qt::Key_Down) {
         bar->setValue(std::min(bar->maximum(), bar->value() + bar->singleStep()));
     } else {
-        QDialog::keyPressEvent(event);
+        return false;
     }
+    return true;
 }
 
 void showPreview(const RecordedJob& job, const QString& caption, int zoomMode,

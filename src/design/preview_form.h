@@ -77,4 +77,8 @@ void showPreview(const RecordedJob& job, const QString& caption, int zoomMode,
                  const QString& settingsFile, QWidget* parent,
                  TPreviewForm::PrintHandler print = {});
 
+// Up and Down move a preview's page view by a step, not past either end;
+// false for any other key.
+bool scrollPreviewByKey(QScrollArea& view, int key);
+
 }  // namespace vm

@@ -17,6 +17,7 @@
 #include "core/whats_this.h"
 #include "core/window_placement.h"
 #include "design/magnifier_cursor.h"
+#include "design/preview_form.h"
 #include "design/surface_dialogs.h"
 #include "print/job_players.h"
 
@@ -263,14 +264,7 @@ void TRTFPreviewForm::done(int result) {
 }
 
 void TRTFPreviewForm::keyPressEvent(QKeyEvent* event) {
-    QScrollBar* bar = scroll_->verticalScrollBar();
-    if (event->key() == Qt::Key_Up) {
-        bar->setValue(std::max(0, bar->value() - bar->singleStep()));
-    } else if (event->key() == Qt::Key_Down) {
-        bar->setValue(std::min(bar->maximum(), bar->value() + bar->singleStep()));
-    } else {
-        QDialog::keyPressEvent(event);
-    }
+    if (!scrollPreviewByKey(*scroll_, event->key())) QDialog::keyPressEvent(event);
 }
 
 void previewLetter(const QTextDocument& letter, const LetterPage& page, PreviewRecords* records,
