@@ -70,7 +70,7 @@ void copyField(const xbase::Table& from, std::size_t source, xbase::Table& to, s
 std::vector<std::string> exportFieldsFor(const xbase::Table& source, ExportFormat format) {
     if (address_file::isAddressFile(source)) {
         std::vector<std::string> fields = addressExportFields();
-        if (format == ExportFormat::Dbf) fields.push_back("MEMO");
+        if (format != ExportFormat::Csv) fields.push_back("MEMO");
         return fields;
     }
     std::vector<std::string> fields;

@@ -27,8 +27,9 @@ struct ExportOptions {
 };
 
 // The fields exported when none are chosen. From an address file: its
-// twenty fields of names, address, phones, date and comments (and the memo
-// for a DBF, which also keeps the whole structure with ISDEL and TAG empty);
+// twenty fields of names, address, phones, date and comments, and the memo
+// for a DBF or vCard (a DBF also keeps the whole structure, ISDEL and TAG
+// empty);
 // from another table, all of its fields.
 std::vector<std::string> exportFieldsFor(const xbase::Table& source, ExportFormat format);
 
