@@ -8,6 +8,7 @@
 
 #include "cli/address_commands.h"
 #include "cli/envelope_commands.h"
+#include "cli/exchange_commands.h"
 #include "cli/label_commands.h"
 #include "cli/layout_commands.h"
 #include "cli/letter_commands.h"
@@ -349,7 +350,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             << kLabelUsage << "\nEnvelopes:\n"
             << kEnvelopeUsage << "\nReports:\n"
             << kReportUsage << "\nLetters:\n"
-            << kLetterUsage;
+            << kLetterUsage << "\nImport and export:\n"
+            << kExchangeUsage;
         return args.empty() ? 1 : 0;
     }
     if (auto status = runLayoutCommand(args, out, err)) return *status;
@@ -357,6 +359,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (auto status = runEnvelopeCommand(args, out, err)) return *status;
     if (auto status = runReportCommand(args, out, err)) return *status;
     if (auto status = runLetterCommand(args, out, err)) return *status;
+    if (auto status = runExchangeCommand(args, out, err)) return *status;
     try {
         Options o = parse(args);
         static const std::vector<std::string> commands = {"info", "list",    "count",  "index",
