@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "core/address_file.h"
+#include "core/keep_record.h"
 #include "exchange/csv_writer.h"
 #include "exchange/export_target.h"
 #include "exchange/import_match.h"
@@ -25,22 +26,6 @@ const std::vector<std::string>& addressExportFields() {
         "EMAIL",   "FAX",   "DATE",   "USER1", "USER2",   "CODES"};
     return fields;
 }
-
-// Restores the table's current record however the export ends.
-class KeepCurrentRecord {
-public:
-    explicit KeepCurrentRecord(xbase::Table& table) : table_(table), recNo_(table.recNo()) {}
-    ~KeepCurrentRecord() {
-        try {
-            table_.go(recNo_);
-        } catch (...) {
-        }
-    }
-
-private:
-    xbase::Table& table_;
-    std::uint32_t recNo_;
-};
 
 void copyField(const xbase::Table& from, std::size_t source, xbase::Table& to, std::size_t target) {
     const xbase::Field& f = from.layout()[source];
@@ -189,7 +174,7 @@ ExportResult ExportRun::writeDbf(const ProgressFn& progress) {
 }
 
 ExportResult ExportRun::run(const ProgressFn& progress) {
-    KeepCurrentRecord keep(source_);
+    KeepRecord keep(source_);
     return options_.format == ExportFormat::Dbf ? writeDbf(progress) : writeText(progress);
 }
 

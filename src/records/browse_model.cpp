@@ -2,6 +2,7 @@
 
 #include "core/calculated_fields.h"
 #include "core/field_text.h"
+#include "core/keep_record.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -9,22 +10,6 @@ namespace vm {
 namespace {
 
 constexpr std::size_t kCachedRows = 512;
-
-// Puts the table's current record back when it goes out of scope.
-class KeepPosition {
-public:
-    explicit KeepPosition(xbase::Table& table) : table_(table), recNo_(table.recNo()) {}
-    ~KeepPosition() {
-        try {
-            table_.go(recNo_);
-        } catch (...) {
-        }
-    }
-
-private:
-    xbase::Table& table_;
-    std::uint32_t recNo_;
-};
 
 }  // namespace
 
@@ -87,7 +72,7 @@ AddressBrowseModel::AddressBrowseModel(xbase::Table& table, const CalculatedFiel
     for (const QString& field : fieldOrder) {
         if (auto column = browseColumn(field)) columns_.push_back(*column);
     }
-    KeepPosition keep(table_);
+    KeepRecord keep(table_);
     rows_ = std::make_unique<OrderRows>(table_);
     rowsQuery_ = table_.query();
 }
@@ -102,12 +87,12 @@ int AddressBrowseModel::columnCount(const QModelIndex& parent) const {
 
 std::optional<std::uint32_t> AddressBrowseModel::recordAt(int row) const {
     if (row < 0) return std::nullopt;
-    KeepPosition keep(table_);
+    KeepRecord keep(table_);
     return rows_->recordAt(static_cast<std::uint32_t>(row));
 }
 
 std::optional<int> AddressBrowseModel::rowOf(std::uint32_t recNo) const {
-    KeepPosition keep(table_);
+    KeepRecord keep(table_);
     if (auto row = rows_->rowOf(recNo)) return static_cast<int>(*row);
     return std::nullopt;
 }
@@ -116,7 +101,7 @@ const QStringList& AddressBrowseModel::rowValues(int row) const {
     if (auto hit = cache_.find(row); hit != cache_.end()) return hit->second;
     QStringList values;
     {
-        KeepPosition keep(table_);
+        KeepRecord keep(table_);
         if (auto recNo = rows_->recordAt(static_cast<std::uint32_t>(row))) {
             table_.go(*recNo);
             ++recordsRead_;
@@ -163,7 +148,7 @@ void AddressBrowseModel::recordChanged(int row) {
     if (table_.query() != rowsQuery_) return reload();
     bool stillShown = true;
     if (auto recNo = recordAt(row)) {
-        KeepPosition keep(table_);
+        KeepRecord keep(table_);
         table_.go(*recNo);
         stillShown = table_.query().empty() || table_.evaluate(table_.query());
     }
@@ -176,7 +161,7 @@ void AddressBrowseModel::recordChanged(int row) {
 bool AddressBrowseModel::settleRows(std::uint32_t records) {
     bool moved = false;
     {
-        KeepPosition keep(table_);
+        KeepRecord keep(table_);
         moved = rows_->settle(records);
     }
     if (moved) {
@@ -194,7 +179,7 @@ void AddressBrowseModel::reload() {
     cache_.clear();
     cacheAge_.clear();
     {
-        KeepPosition keep(table_);
+        KeepRecord keep(table_);
         rows_ = std::make_unique<OrderRows>(table_);
         rowsQuery_ = table_.query();
     }
