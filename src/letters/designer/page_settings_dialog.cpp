@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "letters/designer/length_box.h"
 
 namespace vm {
 
@@ -60,14 +61,9 @@ TLetterPageDialog::TLetterPageDialog(const LetterPage& page, QWidget* parent)
     connect(unitBox_, &QComboBox::currentIndexChanged, this,
             [this](int index) { setUnit(LengthUnit(unitBox_->itemData(index).toInt())); });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(okCancelButtons(*this));
     showLengths();
 }
 
@@ -81,19 +77,9 @@ void TLetterPageDialog::setUnit(LengthUnit unit) {
 }
 
 void TLetterPageDialog::showLengths() {
-    const int decimals = unitDecimals(unit_);
     for (std::size_t i = 0; i < kLengths.size(); ++i) {
-        QDoubleSpinBox* box = boxes_[i];
-        // Shown again from the twips kept, so changing the unit loses nothing.
-        const QSignalBlocker quiet(box);
-        box->setDecimals(decimals);
-        box->setSingleStep(unit_ == LengthUnit::Twips  ? 20
-                           : unit_ == LengthUnit::Inch ? 0.125
-                                                       : 0.1);
-        box->setRange(kLengths[i].isPaper ? lengthFromTwips(kLeastPaperTwips, unit_) : 0.0,
-                      lengthFromTwips(kMostPaperTwips, unit_));
-        box->setSuffix(QLatin1Char(' ') + unitName(unit_));
-        box->setValue(lengthFromTwips(page_.*kLengths[i].twips, unit_));
+        showTwips(*boxes_[i], page_.*kLengths[i].twips, unit_,
+                  kLengths[i].isPaper ? kLeastPaperTwips : 0, kMostPaperTwips);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "letters/designer/length_box.h"
+
 namespace vm {
 
 const std::array<TParagraphDialog::Length, 6> TParagraphDialog::kLengths = {{
@@ -56,14 +58,9 @@ TParagraphDialog::TParagraphDialog(const ParagraphSettings& settings, QWidget* p
         showFirstIndentMode();
     });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addWidget(okCancelButtons(*this));
     showLengths();
     showFirstIndentMode();
 }
@@ -91,16 +88,9 @@ void TParagraphDialog::setIndentUnit(LengthUnit unit) {
 void TParagraphDialog::showLengths() {
     for (std::size_t i = 0; i < kLengths.size(); ++i) {
         const LengthUnit unit = kLengths[i].isIndent ? indentUnit_ : LengthUnit::Point;
-        QDoubleSpinBox* box = boxes_[i];
-        // Shown again from the twips kept, so changing the unit loses nothing.
-        const QSignalBlocker quiet(box);
-        box->setDecimals(unitDecimals(unit));
-        box->setSingleStep(unit == LengthUnit::Inch ? 0.125 : unit == LengthUnit::Point ? 1 : 0.1);
         // Indents may reach out into the margins; spacing cannot be negative.
-        const double most = lengthFromTwips(kMostTwips, unit);
-        box->setRange(kLengths[i].isIndent ? -most : 0.0, most);
-        box->setSuffix(QLatin1Char(' ') + unitName(unit));
-        box->setValue(lengthFromTwips(settings_.*kLengths[i].twips, unit));
+        showTwips(*boxes_[i], settings_.*kLengths[i].twips, unit,
+                  kLengths[i].isIndent ? -kMostTwips : 0, kMostTwips);
     }
 }
 
