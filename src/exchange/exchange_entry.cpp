@@ -1,0 +1,41 @@
+#include "exchange/exchange_entry.h"
+
+#include "core/data_root.h"
+#include "core/dialog_placement.h"
+#include "core/messages.h"
+#include "core/shortdate.h"
+#include "exchange/windows/ascii_import.h"
+#include "exchange/windows/dbf_import.h"
+#include "exchange/windows/exchange_dialogs.h"
+#include "xbase/table.h"
+
+namespace vm {
+
+namespace {
+
+template <class Dialog>
+void runImportDialog(xbase::Table& table, const DataRoot& root, QWidget* mainWindow) {
+    Dialog dialog(table, systemShortDatePattern(), root.settingsFile(), mainWindow);
+    centreDialog(&dialog, mainWindow);
+    exchangeDialogRunner()(dialog);
+}
+
+}  // namespace
+
+void runExchangeCommand(ExchangeCommand command, const DataRoot& root,
+                        xbase::Table* addressTable, QWidget* mainWindow) {
+    if (!addressTable || !addressTable->isOpen()) {
+        inform(QStringLiteral("You need to have a database file open first"));
+        return;
+    }
+    switch (command) {
+        case ExchangeCommand::ImportAscii:
+            runImportDialog<TAsciiImport>(*addressTable, root, mainWindow);
+            break;
+        case ExchangeCommand::ImportDbf:
+            runImportDialog<TDBFImport>(*addressTable, root, mainWindow);
+            break;
+    }
+}
+
+}  // namespace vm
