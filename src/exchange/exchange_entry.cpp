@@ -22,8 +22,8 @@ void runImportDialog(xbase::Table& table, const DataRoot& root, QWidget* mainWin
 
 }  // namespace
 
-void runExchangeCommand(ExchangeCommand command, const DataRoot& root,
-                        xbase::Table* addressTable, QWidget* mainWindow) {
+void runExchangeCommand(ExchangeCommand command, const DataRoot& root, xbase::Table* addressTable,
+                        QWidget* mainWindow) {
     if (!addressTable || !addressTable->isOpen()) {
         inform(QStringLiteral("You need to have a database file open first"));
         return;

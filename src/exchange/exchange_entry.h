@@ -21,7 +21,7 @@ enum class ExchangeCommand {
 // as it refreshes. Without an open table the user is told and nothing
 // happens. The caller runs it inside a command scope, which gives the table
 // its record, query and order back afterwards.
-void runExchangeCommand(ExchangeCommand command, const DataRoot& root,
-                        xbase::Table* addressTable, QWidget* mainWindow);
+void runExchangeCommand(ExchangeCommand command, const DataRoot& root, xbase::Table* addressTable,
+                        QWidget* mainWindow);
 
 }  // namespace vm

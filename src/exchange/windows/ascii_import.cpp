@@ -26,8 +26,7 @@ TAsciiImport::TAsciiImport(xbase::Table& destination, QString shortDatePattern,
     detected_ = namedWidget<QLabel>(QString(), "DetectedEncoding", this);
     encoding_ = new QComboBox(this);
     encoding_->setObjectName(QStringLiteral("EncodingBox"));
-    encoding_->addItem(CsvImportChoice::encodingName(TextEncoding::Utf8),
-                       int(TextEncoding::Utf8));
+    encoding_->addItem(CsvImportChoice::encodingName(TextEncoding::Utf8), int(TextEncoding::Utf8));
     encoding_->addItem(CsvImportChoice::encodingName(TextEncoding::Windows1252),
                        int(TextEncoding::Windows1252));
     firstRowNames_ = namedWidget<QCheckBox>(QStringLiteral("&First line holds the field names"),
@@ -71,11 +70,11 @@ void TAsciiImport::showOptions() {
 }
 
 void TAsciiImport::selectFile() {
-    const QString path = chooseFileToOpen(
-        this, {QStringLiteral("Select ASCII File"),
-               QStringLiteral("Text files, CSV Files (*.txt *.TXT *.csv *.CSV);;"
-                              "vCard files (*.vcf *.VCF);;All files (*)"),
-               QStringLiteral("prn"), lastDirectory_});
+    const QString path =
+        chooseFileToOpen(this, {QStringLiteral("Select ASCII File"),
+                                QStringLiteral("Text files, CSV Files (*.txt *.TXT *.csv *.CSV);;"
+                                               "vCard files (*.vcf *.VCF);;All files (*)"),
+                                QStringLiteral("prn"), lastDirectory_});
     // Cancelled: the file chosen before is read again, its matches lost.
     const QString file = path.isEmpty() ? choice_.path() : path;
     if (file.isEmpty()) return showOptions();

@@ -108,8 +108,8 @@ bool CsvImportChoice::sample() {
                     .arg(sample_.stoppedLine)
                     .arg(CsvReadOptions::kDefaultMaxRowLength);
     } else if (sample_.stoppedAt == CsvReader::Status::UnclosedQuote) {
-        why_ += QStringLiteral(": a quote opened on line %1 is never closed.")
-                    .arg(sample_.stoppedLine);
+        why_ +=
+            QStringLiteral(": a quote opened on line %1 is never closed.").arg(sample_.stoppedLine);
     }
     return false;
 }

@@ -19,10 +19,10 @@ TDBFImport::TDBFImport(xbase::Table& destination, QString shortDatePattern, QStr
 }
 
 void TDBFImport::selectFile() {
-    const QString path = chooseFileToOpen(
-        this, {QStringLiteral("Select DBF File"),
-               QStringLiteral("DBF Files (*.dbf *.DBF);;All files (*)"), QStringLiteral("prn"),
-               lastDirectory_});
+    const QString path =
+        chooseFileToOpen(this, {QStringLiteral("Select DBF File"),
+                                QStringLiteral("DBF Files (*.dbf *.DBF);;All files (*)"),
+                                QStringLiteral("prn"), lastDirectory_});
     if (path.isEmpty()) {
         // Cancelled: the table chosen before stays, its matches proposed afresh.
         if (choice_.chosen()) choice_.choose(choice_.path());

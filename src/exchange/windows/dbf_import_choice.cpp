@@ -55,8 +55,7 @@ bool DbfImportChoice::choose(const QString& path) {
 }
 
 std::unique_ptr<ImportSource> DbfImportChoice::openSource() const {
-    return std::make_unique<DbfImportSource>(path_.toStdString(), destination_,
-                                             shortDatePattern_);
+    return std::make_unique<DbfImportSource>(path_.toStdString(), destination_, shortDatePattern_);
 }
 
 }  // namespace vm

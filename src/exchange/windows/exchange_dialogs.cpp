@@ -33,9 +33,7 @@ QString chooseFileToOpen(QWidget* parent, const OpenFileChoice& choice) {
 namespace vm {
 
 ExchangeMenuRunner& exchangeMenuRunner() {
-    static ExchangeMenuRunner runner = [](QMenu& menu, const QPoint& at) {
-        return menu.exec(at);
-    };
+    static ExchangeMenuRunner runner = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };
     return runner;
 }
 

@@ -29,10 +29,10 @@ ImportWindow::ImportWindow(xbase::Table& destination, const char* fileLabelName,
     auto* panel = new QHBoxLayout(buttonPanel_);
     panel->setContentsMargins(0, 0, 0, 0);
     auto* select = namedWidget<QPushButton>(selectCaption, "SelectButton", buttonPanel_);
-    matchButton_ = namedWidget<QPushButton>(QStringLiteral("Match Fields"), "MatchButton",
-                                            buttonPanel_);
-    importButton_ = namedWidget<QPushButton>(QStringLiteral("Import"), "ImportButton",
-                                             buttonPanel_);
+    matchButton_ =
+        namedWidget<QPushButton>(QStringLiteral("Match Fields"), "MatchButton", buttonPanel_);
+    importButton_ =
+        namedWidget<QPushButton>(QStringLiteral("Import"), "ImportButton", buttonPanel_);
     panel->addWidget(select);
     panel->addWidget(matchButton_);
     panel->addWidget(importButton_);

@@ -47,8 +47,7 @@ QTableWidget* valuesGrid(const char* name, const QStringList& headings,
     return grid;
 }
 
-QPushButton* button(const QString& caption, const char* name, QWidget* parent,
-                    QHBoxLayout* row) {
+QPushButton* button(const QString& caption, const char* name, QWidget* parent, QHBoxLayout* row) {
     auto* b = namedWidget<QPushButton>(caption, name, parent);
     row->addWidget(b);
     return b;
@@ -92,8 +91,8 @@ MatchWindow::MatchWindow(FieldMatching matching, const QString& sourceName, int 
     QPushButton* ok = button(QStringLiteral("Ok"), "OkButton", this, buttons);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(button(QStringLiteral("Cancel"), "CancelButton", this, buttons),
-            &QPushButton::clicked, this, &QDialog::reject);
+    connect(button(QStringLiteral("Cancel"), "CancelButton", this, buttons), &QPushButton::clicked,
+            this, &QDialog::reject);
     connect(button(QStringLiteral("Help"), "HelpButton", this, buttons), &QPushButton::clicked,
             this, [helpTopic] { showHelpTopic(helpTopic); });
 
