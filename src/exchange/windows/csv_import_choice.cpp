@@ -74,7 +74,7 @@ bool CsvImportChoice::choose(const QString& path) {
             matches_ = std::move(identity);
             kind_ = Kind::VCard;
             return true;
-        } catch (const ExchangeError& e) {
+        } catch (const std::exception& e) {
             why_ = kRefused + QStringLiteral(": ") + QString::fromStdString(e.what());
             forget();
             return false;
@@ -97,7 +97,7 @@ bool CsvImportChoice::sample() {
     options.encoding = encoding_;
     try {
         sample_ = CsvImportSource::sample(path_, options);
-    } catch (const ExchangeError& e) {
+    } catch (const std::exception& e) {
         why_ = kRefused + QStringLiteral(": ") + QString::fromStdString(e.what());
         return false;
     }
