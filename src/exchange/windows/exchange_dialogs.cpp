@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 
 namespace vm {
 
@@ -12,9 +13,14 @@ ExchangeDialogRunner& exchangeDialogRunner() {
     return runner;
 }
 
+ExchangeMenuRunner& exchangeMenuRunner() {
+    static ExchangeMenuRunner runner = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };
+    return runner;
+}
+
 QString chooseFileToOpen(QWidget* parent, const OpenFileChoice& choice) {
-    // The dialog may change the process's directory on some platforms; the
-    // address file's paths are relative to nothing, but put it back anyway.
+    // The current directory is the user's; whatever the dialog does with
+    // it, it is the same afterwards.
     const QString directoryBefore = QDir::currentPath();
     QFileDialog dialog(parent, choice.caption, choice.directory, choice.filters);
     dialog.setObjectName(QStringLiteral("OpenDialog"));
@@ -24,17 +30,6 @@ QString chooseFileToOpen(QWidget* parent, const OpenFileChoice& choice) {
     const bool chosen = exchangeDialogRunner()(dialog) && !dialog.selectedFiles().isEmpty();
     QDir::setCurrent(directoryBefore);
     return chosen ? dialog.selectedFiles().constFirst() : QString();
-}
-
-}  // namespace vm
-
-#include <QMenu>
-
-namespace vm {
-
-ExchangeMenuRunner& exchangeMenuRunner() {
-    static ExchangeMenuRunner runner = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };
-    return runner;
 }
 
 }  // namespace vm

@@ -3,7 +3,10 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace vm {
@@ -13,6 +16,12 @@ namespace vm {
 // setting another runner.
 using ExchangeDialogRunner = std::function<bool(QDialog&)>;
 ExchangeDialogRunner& exchangeDialogRunner();
+
+// How the matching dialogs pop up their field menu: the action chosen, or
+// nullptr when the menu is closed without a choice. Tests choose in the
+// user's place.
+using ExchangeMenuRunner = std::function<QAction*(QMenu&, const QPoint&)>;
+ExchangeMenuRunner& exchangeMenuRunner();
 
 // What the open-file dialog offers.
 struct OpenFileChoice {
@@ -24,19 +33,5 @@ struct OpenFileChoice {
 
 // The file the user picked through the runner; empty when cancelled.
 QString chooseFileToOpen(QWidget* parent, const OpenFileChoice& choice);
-
-}  // namespace vm
-
-class QAction;
-class QMenu;
-class QPoint;
-
-namespace vm {
-
-// How the matching dialogs pop up their field menu: the action chosen, or
-// nullptr when the menu is closed without a choice. Tests choose in the
-// user's place.
-using ExchangeMenuRunner = std::function<QAction*(QMenu&, const QPoint&)>;
-ExchangeMenuRunner& exchangeMenuRunner();
 
 }  // namespace vm
