@@ -320,8 +320,14 @@ protected:
 
 TEST_F(DbfImportWindow, FieldsAreProposedByNameChangedAndImported) {
     TDBFImport window(table(), kPattern, QString());
-    answerFile(sourceTable());
+    const QString source = sourceTable();
+    answerFile(source);
     clickButton(window, "SelectButton");
+    // Cancelling a second choice keeps the first.
+    answerCancel();
+    clickButton(window, "SelectButton");
+    EXPECT_EQ(source, child<QLabel>(window, "DBFFileName")->text());
+    EXPECT_TRUE(child<QPushButton>(window, "MatchButton")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(window, "ImportButton")->isEnabled());
     steps.push_back([this](QDialog& dialog) {
         EXPECT_EQ(QStringLiteral("TDBFMatch"), dialog.objectName());

@@ -47,7 +47,7 @@ void CsvImportChoice::forget() {
     matches_ = {};
 }
 
-bool CsvImportChoice::choose(const QString& path) {
+bool CsvImportChoice::choose(QString path) {
     forget();
     why_.clear();
     if (isPartOf(path.toStdString(), destination_)) {

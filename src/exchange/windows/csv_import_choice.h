@@ -29,7 +29,7 @@ public:
 
     // Samples a newly chosen file; false, with the choice emptied, when it
     // cannot be imported (why() tells). A file ending in .vcf is a vCard file.
-    bool choose(const QString& path);
+    bool choose(QString path);
     void forget();
 
     Kind kind() const { return kind_; }

@@ -16,7 +16,7 @@ void DbfImportChoice::forget() {
     matches_ = {};
 }
 
-bool DbfImportChoice::choose(const QString& path) {
+bool DbfImportChoice::choose(QString path) {
     forget();
     why_.clear();
     try {

@@ -18,7 +18,7 @@ public:
 
     // Opens a newly chosen table; false, with the choice emptied, when it
     // cannot be opened or holds no record (why() tells).
-    bool choose(const QString& path);
+    bool choose(QString path);
     void forget();
 
     bool chosen() const { return !path_.isEmpty(); }
