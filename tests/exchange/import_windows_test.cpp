@@ -124,6 +124,7 @@ TEST_F(AsciiImportWindow, AHeaderRowIsTakenAsNamesAndItsPresetProposesTheMatches
     names->click();
     EXPECT_EQ(QStringLiteral("Field 1"), window().choice().columns().front());
     EXPECT_EQ(0, window().choice().matches().matched());
+    EXPECT_FALSE(enabled("ImportButton"));
 }
 
 TEST_F(AsciiImportWindow, TheEncodingIsFoundShownAndCanBeChanged) {

@@ -46,6 +46,7 @@ TAsciiImport::TAsciiImport(xbase::Table& destination, QString shortDatePattern,
     });
     connect(firstRowNames_, &QCheckBox::clicked, this, [this](bool names) {
         choice_.setFirstRow(names ? FirstRow::Names : FirstRow::Data);
+        matched_ = false;  // new columns, a new proposal to confirm
         showOptions();
     });
     showOptions();
