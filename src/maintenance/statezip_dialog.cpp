@@ -19,6 +19,7 @@
 #include "core/record_values.h"
 #include "core/settings.h"
 #include "core/system_tables.h"
+#include "core/tag_id.h"
 #include "core/whats_this.h"
 #include "maintenance/statezip_check.h"
 #include "maintenance/statezip_grid_model.h"
@@ -249,8 +250,12 @@ void TStateZipCheck::reject() {
 }
 
 void TStateZipCheck::setTag(std::uint32_t recNo, bool tagged) {
+    const QString id = globalTagId(root_);
+    // Without an id in use a "tag" would be a blank TAG, which every
+    // untagged record has already.
+    if (!isValidGlobalTagId(id)) return;
     addresses_.go(recNo);
-    writeRecord(addresses_, {{"TAG", tagged ? globalTagId(root_).toStdString() : std::string()}});
+    writeRecord(addresses_, {{"TAG", tagged ? id.toStdString() : std::string()}});
 }
 
 void TStateZipCheck::tagCurrent() {

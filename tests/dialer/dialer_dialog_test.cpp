@@ -85,6 +85,7 @@ TEST(DialerDialog, SettingsAreSavedWhenTheDialFails) {
     const QString ini = dir.filePath("VELMON.ini");
     ASSERT_TRUE(IniFile(ini).writeString("Dialing", "COM4", dir.filePath("missing")));
     TVLDialer dialer(ini, QStringLiteral("5550100"));
+    dialer.show();
     QTest::mouseClick(child<QAbstractButton>(dialer, "Port3"), Qt::LeftButton);
     MessageScript messages;
     test::clickButton(dialer, "DialButton");
