@@ -13,6 +13,7 @@
 #include "core/field_text.h"
 #include "core/messages.h"
 #include "core/record_values.h"
+#include "core/settings.h"
 #include "core/system_tables.h"
 #include "core/test_support.h"
 #include "core/widget_probe.h"
@@ -141,6 +142,7 @@ TEST_F(StateZipFixture, ScanListsByNameLeavingOutFlaggedAndBlankRecords) {
 
 TEST_F(StateZipFixture, WindowChecksRepairsAndTags) {
     makeAddresses({{"Baker", "Bo", "NY", "15000"}, {"Adams", "Al", "NY", "12000"}});
+    ASSERT_TRUE(Settings(root_.settingsFile()).writeGlobalTagId("7TAG"));
     test::ScriptedRunner runner;
     runner.steps.push_back([](QDialog& dialog) {
         auto& check = dynamic_cast<TStateZipCheck&>(dialog);
@@ -164,6 +166,11 @@ TEST_F(StateZipFixture, WindowChecksRepairsAndTags) {
             EXPECT_EQ(1u, refuse.shown().size());
         }
         EXPECT_EQ(QVariant("14000"), results.data(results.index(0, zipColumn), Qt::DisplayRole));
+        MessageScript yes;
+        yes.answer(true);
+        check.tagAll();
+        EXPECT_EQ(QStringList{"Tag all records with questionable state or zipcodes?"}, yes.texts());
+        EXPECT_EQ(QVariant("Yes"), results.data(results.index(0, 0), Qt::DisplayRole));
         return false;
     });
     showStateZipCheck(root_, &*table_, false, nullptr);
@@ -171,6 +178,9 @@ TEST_F(StateZipFixture, WindowChecksRepairsAndTags) {
     table_->setQuery("");
     table_->go(1);
     EXPECT_EQ(QStringLiteral("14000"), fieldText(*table_, "ZIP"));
+    EXPECT_EQ(QStringLiteral("7TAG"), fieldText(*table_, "TAG"));
+    table_->go(2);
+    EXPECT_EQ(QString(), fieldText(*table_, "TAG")) << "only the listed record is tagged";
 }
 
 TEST_F(StateZipFixture, AStateFileThatCannotBeOpenedClosesTheWindow) {
