@@ -36,6 +36,13 @@ bool checked(QWidget& dialog, const char* name) {
     return button && button->isChecked();
 }
 
+// A click on a radio button's indicator (it takes clicks on its indicator
+// and caption only).
+void choose(QWidget& dialog, const char* name) {
+    auto* button = child<QAbstractButton>(dialog, name);
+    if (button) QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 }  // namespace
 
 TEST(DialerDialog, DialsWithTheChoicesAndOffersThemAgain) {
@@ -57,8 +64,8 @@ TEST(DialerDialog, DialsWithTheChoicesAndOffersThemAgain) {
         EXPECT_TRUE(checked(dialer, "ToneOrPulse0"));
 
         child<QLineEdit>(dialer, "prefix")->setText(QStringLiteral("9"));
-        QTest::mouseClick(child<QAbstractButton>(dialer, "Port1"), Qt::LeftButton);
-        QTest::mouseClick(child<QAbstractButton>(dialer, "ToneOrPulse1"), Qt::LeftButton);
+        choose(dialer, "Port1");
+        choose(dialer, "ToneOrPulse1");
         MessageScript messages;
         test::clickButton(dialer, "DialButton");
         EXPECT_EQ(DialOutcome::Dialed, dialer.lastOutcome());
@@ -86,7 +93,7 @@ TEST(DialerDialog, SettingsAreSavedWhenTheDialFails) {
     ASSERT_TRUE(IniFile(ini).writeString("Dialing", "COM4", dir.filePath("missing")));
     TVLDialer dialer(ini, QStringLiteral("5550100"));
     dialer.show();
-    QTest::mouseClick(child<QAbstractButton>(dialer, "Port3"), Qt::LeftButton);
+    choose(dialer, "Port3");
     MessageScript messages;
     test::clickButton(dialer, "DialButton");
     EXPECT_EQ(DialOutcome::PortUnavailable, dialer.lastOutcome());
@@ -111,12 +118,14 @@ TEST(DialerEntry, OpensOnTheRecordsFirstOrSecondNumber) {
          {std::pair{PhoneLine::Phone1, "555-0100"}, std::pair{PhoneLine::Phone2, "555-0199"}}) {
         test::ScriptedRunner runner;
         QString shown;
+        bool dialer = false;
         runner.steps.push_back([&](QDialog& dialog) {
+            dialer = dynamic_cast<TVLDialer*>(&dialog) != nullptr;
             shown = text(dialog, "Number");
             return false;
         });
         showDialer(root, &*table, line, nullptr);
-        EXPECT_EQ(QStringList{"TVLDialer"}, runner.opened);
+        EXPECT_TRUE(dialer);
         EXPECT_EQ(QString::fromLatin1(number), shown);
     }
 }

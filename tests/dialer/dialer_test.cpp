@@ -132,9 +132,16 @@ TEST(Dialer, APortNothingReadsFailsWithinTheWriteLimit) {
     ASSERT_EQ(0, ::tcgetattr(filler, &raw));
     ::cfmakeraw(&raw);
     ASSERT_EQ(0, ::tcsetattr(filler, TCSANOW, &raw));
+    // The kernel moves written bytes on to the master side behind our back:
+    // the port counts as full once it still refuses after a pause.
     const QByteArray chunk(4096, 'x');
     bool full = false;
-    for (int i = 0; i < 1024 && !full; ++i) full = ::write(filler, chunk.constData(), 4096) < 0;
+    for (int round = 0; round < 200 && !full; ++round) {
+        while (::write(filler, chunk.constData(), std::size_t(chunk.size())) > 0) {
+        }
+        ::usleep(20000);
+        full = ::write(filler, chunk.constData(), 1) < 0;
+    }
     ASSERT_TRUE(full);
 
     MessageScript messages;
