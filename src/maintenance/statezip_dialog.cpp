@@ -137,6 +137,10 @@ QWidget* TStateZipCheck::makeResultPanel() {
     panel->setObjectName(QStringLiteral("ResultPanel"));
     resultGrid_ = grid("ChkStateZip", panel);
     resultGrid_->setModel(results_);
+    // A double click on the Tagged column (the first) toggles the tag.
+    connect(resultGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() == 0) tagCurrent();
+    });
     auto* row = new QHBoxLayout;
     const auto move = [this](int to) {
         const int rows = results_->rowCount();
