@@ -22,6 +22,7 @@
 #include "core/tag_id.h"
 #include "core/whats_this.h"
 #include "maintenance/statezip_check.h"
+#include "maintenance/statezip_edit_grid.h"
 #include "maintenance/statezip_grid_model.h"
 
 namespace vm {
@@ -44,8 +45,8 @@ std::vector<GridColumn> stateColumns() {
             {"HIGH_ZIP", QStringLiteral("Ending Zip/Post")}};
 }
 
-QTableView* grid(const char* name, QWidget* parent) {
-    auto* view = new QTableView(parent);
+StateZipEditGrid* grid(const char* name, QWidget* parent) {
+    auto* view = new StateZipEditGrid(parent);
     view->setObjectName(QLatin1String(name));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -160,11 +161,16 @@ QWidget* TStateZipCheck::makeResultPanel() {
         {">", "Next", [move] { move(-3); }},
         {">|", "Last", [this, move] { move(results_->rowCount() - 1); }},
         {"&Edit", "EditRecord", [this] { resultGrid_->edit(resultGrid_->currentIndex()); }},
+        {"&Save", "SaveRecord", [this] { resultGrid_->saveEdit(); }},
+        {"&Cancel", "CancelEdit", [this] { resultGrid_->cancelEdit(); }},
         {"&Tag", "TagRecord", [this] { tagCurrent(); }},
         {"Tag &All", "TagAll", [this] { tagAll(); }},
     };
     for (const auto& c : commands) {
         auto* button = namedWidget<QPushButton>(QString::fromLatin1(c.caption), c.name, panel);
+        // Taking the focus would close an open cell editor, writing it,
+        // before Cancel could drop it.
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, c.action);
         row->addWidget(button);
     }
@@ -188,9 +194,15 @@ QWidget* TStateZipCheck::makeStatePanel() {
     auto* add = namedWidget<QPushButton>(QStringLiteral("Add"), "AddState", panel);
     auto* remove = namedWidget<QPushButton>(QStringLiteral("Delete"), "DeleteState", panel);
     connect(add, &QPushButton::clicked, this, [this] { addState(); });
+    auto* save = namedWidget<QPushButton>(QStringLiteral("Save"), "SaveState", panel);
+    auto* undo = namedWidget<QPushButton>(QStringLiteral("Undo"), "UndoState", panel);
     connect(remove, &QPushButton::clicked, this, [this] { deleteState(); });
-    row->addWidget(add);
-    row->addWidget(remove);
+    connect(save, &QPushButton::clicked, this, [this] { stateGrid_->saveEdit(); });
+    connect(undo, &QPushButton::clicked, this, [this] { stateGrid_->cancelEdit(); });
+    for (QPushButton* b : {add, remove, save, undo}) {
+        b->setFocusPolicy(Qt::NoFocus);  // as in the result panel: Undo must find the editor open
+        row->addWidget(b);
+    }
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(
         note(QStringLiteral("Make changes to the State/Province file to best reflect your country"),

@@ -12,11 +12,11 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace vm {
 
+class StateZipEditGrid;
 class StateZipGridModel;
 
 // Runs the check once over the address table (whose query the caller has
@@ -65,8 +65,8 @@ private:
     QCheckBox* includeBlank_;
     QProgressBar* progress_;
     QLabel* found_;
-    QTableView* resultGrid_;
-    QTableView* stateGrid_;
+    StateZipEditGrid* resultGrid_;
+    StateZipEditGrid* stateGrid_;
     StateZipGridModel* results_;
     StateZipGridModel* states_ = nullptr;
     QPushButton* close_;

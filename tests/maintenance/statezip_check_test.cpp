@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "core/address_file.h"
@@ -166,6 +168,21 @@ TEST_F(StateZipFixture, WindowChecksRepairsAndTags) {
             EXPECT_EQ(1u, refuse.shown().size());
         }
         EXPECT_EQ(QVariant("14000"), results.data(results.index(0, zipColumn), Qt::DisplayRole));
+        // Through the grid: Cancel drops the open edit, Save writes it.
+        auto* grid = test::child<QTableView>(dialog, "ChkStateZip");
+        const auto editZip = [&](const char* button) {
+            grid->setCurrentIndex(results.index(0, zipColumn));
+            test::clickButton(dialog, "EditRecord");
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+            EXPECT_TRUE(editor) << button;
+            if (editor) editor->setText("13000");
+            test::clickButton(dialog, button);
+            EXPECT_EQ(nullptr, grid->indexWidget(grid->currentIndex())) << button;
+        };
+        editZip("CancelEdit");
+        EXPECT_EQ(QVariant("14000"), results.data(results.index(0, zipColumn), Qt::DisplayRole));
+        editZip("SaveRecord");
+        EXPECT_EQ(QVariant("13000"), results.data(results.index(0, zipColumn), Qt::DisplayRole));
         MessageScript yes;
         yes.answer(true);
         check.tagAll();
@@ -177,7 +194,7 @@ TEST_F(StateZipFixture, WindowChecksRepairsAndTags) {
     EXPECT_EQ(1, runner.opened.size());
     table_->setQuery("");
     table_->go(1);
-    EXPECT_EQ(QStringLiteral("14000"), fieldText(*table_, "ZIP"));
+    EXPECT_EQ(QStringLiteral("13000"), fieldText(*table_, "ZIP"));
     EXPECT_EQ(QStringLiteral("7TAG"), fieldText(*table_, "TAG"));
     table_->go(2);
     EXPECT_EQ(QString(), fieldText(*table_, "TAG")) << "only the listed record is tagged";
