@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/address_file.h"
 #include "core/address_file_maker.h"
@@ -250,4 +251,28 @@ TEST_F(StateZipFixture, TheStateFileIsEditedInPlace) {
     const StateZipRanges ranges = StateZipRanges::load(*csz);
     EXPECT_EQ(V::Passes, judgeStateZip(ranges, "TX", "75001", false));
     EXPECT_EQ(V::ZipAboveRange, judgeStateZip(ranges, "TX", "80000", false));
+}
+
+TEST_F(StateZipFixture, CancelStopsTheCheckKeepingWhatWasFound) {
+    makeAddresses({{"Carter", "Cy", "TX", "75001"},
+                   {"Baker", "Bo", "TX", "75001"},
+                   {"Adams", "Al", "TX", "75001"}});
+    table_->setQuery("!ISDEL");
+    TStateZipCheck check(root_, *table_);
+    check.show();
+    MessageScript messages;
+    messages.answer(true);
+    // Pressed while the check runs: the first record has been looked at.
+    QTimer::singleShot(0, &check, [&] {
+        EXPECT_EQ(TStateZipCheck::Stage::Running, check.stage());
+        check.reject();  // Close does nothing meanwhile
+        test::clickButton(check, "CancelButton");
+    });
+    test::clickButton(check, "PerformCheck");
+    EXPECT_EQ(QStringList{"Cancel operation?"}, messages.texts());
+    EXPECT_TRUE(check.isVisible());
+    EXPECT_EQ(TStateZipCheck::Stage::Done, check.stage());
+    ASSERT_EQ(1, check.results().rowCount());
+    EXPECT_EQ(QVariant("Carter"),
+              check.results().data(check.results().index(0, 1), Qt::DisplayRole));
 }
