@@ -81,6 +81,8 @@ public:
     int percentDone() const override;
     QString positionWord() const override { return QStringLiteral("record"); }
     const xbase::RecordLayout& layout() const { return table_.layout(); }
+    // Records in the file, those marked deleted too.
+    std::uint32_t recordCount() const { return table_.recordCount(); }
 
 private:
     QString valueOf(std::size_t field) const;
