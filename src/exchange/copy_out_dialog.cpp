@@ -188,7 +188,9 @@ void TCopyOut::copy() {
     progressPanel_->show();
     status_->setText(QStringLiteral("Copying to ") + target_);
     try {
-        ExportRun run(table_, target_.toStdString(), {format()});
+        ExportOptions options;
+        options.format = format();
+        ExportRun run(table_, target_.toStdString(), options);
         run_ = &run;
         const ExportResult result = run.run([this](int percent, std::uint32_t) {
             progress_->setValue(percent);

@@ -209,7 +209,9 @@ TEST_F(Windows, CopyOutRefusesBadTargetsAndACancelledCopyKeepsTheOldFile) {
                         pick(file(c.target))};
         showCopyOut(root_, &*table_, true, nullptr);
         EXPECT_EQ(messages.texts(), c.said);
-        if (!c.cancel) EXPECT_EQ(target, "(none)");
+        if (!c.cancel) {
+            EXPECT_EQ(target, "(none)");
+        }
     }
     EXPECT_EQ(contents(file("old.txt")), "old bytes");
     EXPECT_FALSE(QFile::exists(file("out.txt")));

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Record;
 
-class OlderRelease_ : public testing::Test {
+class OlderReleaseImport : public testing::Test {
 protected:
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
@@ -39,7 +39,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(OlderRelease_, AFileIsTakenForTheReleaseWhoseFieldsItHas) {
+TEST_F(OlderReleaseImport, AFileIsTakenForTheReleaseWhoseFieldsItHas) {
     test::makeOlderFile(path("one.dbf"), OlderRelease::V1, {{{"LNAME", "A"}}});
     test::makeOlderFile(path("two.dbf"), OlderRelease::V2, {{{"LNAME", "A"}}});
     test::makeOlderFile(path("twoplus.dbf"), OlderRelease::V2, {{{"LNAME", "A"}}}, {"EXTRA"});
@@ -84,7 +84,7 @@ TEST_F(OlderRelease_, AFileIsTakenForTheReleaseWhoseFieldsItHas) {
     EXPECT_EQ(dest.recordCount(), 0u);
 }
 
-TEST_F(OlderRelease_, ARelease1FileFillsTheAddressFieldsByTheFixedCorrespondence) {
+TEST_F(OlderReleaseImport, ARelease1FileFillsTheAddressFieldsByTheFixedCorrespondence) {
     const std::string memo12 = "twelve chars";
     test::makeOlderFile(
         path("one.dbf"), OlderRelease::V1,
@@ -125,7 +125,7 @@ TEST_F(OlderRelease_, ARelease1FileFillsTheAddressFieldsByTheFixedCorrespondence
               }));
 }
 
-TEST_F(OlderRelease_, ARelease2FileKeepsItsDeletedFlagsButNotItsTags) {
+TEST_F(OlderReleaseImport, ARelease2FileKeepsItsDeletedFlagsButNotItsTags) {
     test::makeOlderFile(
         path("two.dbf"), OlderRelease::V2,
         {
