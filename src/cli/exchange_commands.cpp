@@ -9,12 +9,13 @@
 #include "core/shortdate.h"
 #include "exchange/export_run.h"
 #include "exchange/import_run.h"
+#include "exchange/older_release.h"
 #include "xbase/table.h"
 
 namespace vm::cli {
 namespace {
 
-enum class Format { None, Csv, Dbf, VCard };
+enum class Format { None, Csv, Dbf, VCard, Older };
 
 struct ExchangeOptions {
     std::string command;
@@ -23,6 +24,7 @@ struct ExchangeOptions {
     Format format = Format::None;
     std::string match, preset, encoding, firstRow;
     std::string filter, fields;
+    std::optional<OlderRelease> olderRelease;  // with --older: the release named, if one is
 };
 
 ExchangeOptions parse(const std::vector<std::string>& args) {
@@ -31,7 +33,9 @@ ExchangeOptions parse(const std::vector<std::string>& args) {
     const bool importing = o.command == "import";
     auto setFormat = [&](Format f) {
         if (o.format != Format::None && o.format != f) {
-            throw std::runtime_error(o.command + " takes one of --csv, --dbf and --vcard");
+            throw std::runtime_error(o.command +
+                                     (importing ? " takes one of --csv, --dbf, --vcard and --older"
+                                                : " takes one of --csv, --dbf and --vcard"));
         }
         o.format = f;
     };
@@ -47,6 +51,11 @@ ExchangeOptions parse(const std::vector<std::string>& args) {
             setFormat(Format::Dbf);
         } else if (a == "--vcard") {
             setFormat(Format::VCard);
+        } else if (importing && a == "--older") {
+            setFormat(Format::Older);
+            if (i + 1 < args.size() && (args[i + 1] == "1" || args[i + 1] == "2")) {
+                o.olderRelease = args[++i] == "1" ? OlderRelease::V1 : OlderRelease::V2;
+            }
         } else if (importing && a == "--match") {
             o.match = value();
         } else if (importing && a == "--preset") {
@@ -73,7 +82,13 @@ ExchangeOptions parse(const std::vector<std::string>& args) {
                                                   : " needs an address file and a target file"));
     }
     if (o.format == Format::None) {
-        throw std::runtime_error(o.command + " needs one of --csv, --dbf and --vcard");
+        throw std::runtime_error(o.command +
+                                 (importing ? " needs one of --csv, --dbf, --vcard and --older"
+                                            : " needs one of --csv, --dbf and --vcard"));
+    }
+    if (o.format == Format::Older &&
+        !(o.match.empty() && o.preset.empty() && o.encoding.empty() && o.firstRow.empty())) {
+        throw std::runtime_error("--older fills the fields by itself; it takes no other option");
     }
     if (!o.preset.empty() && o.format != Format::Csv) {
         throw std::runtime_error("--preset applies to --csv only");
@@ -120,7 +135,44 @@ void printIssues(const ImportResult& result, std::ostream& err) {
     if (result.issuesLeftOut > 0) err << "... and " << result.issuesLeftOut << " more\n";
 }
 
+// Prints the counts and issues of an import and tells its status.
+int reportImport(const ImportResult& result, std::ostream& err) {
+    printIssues(result, err);
+    err << result.message.toStdString() << "\n";
+    if (!result.failureText.isEmpty()) err << result.failureText.toStdString() << "\n";
+    const ImportCounts& n = result.counts;
+    err << n.rowsRead << " read, " << n.imported << " imported (" << n.cutRows << " with "
+        << n.cutValues << " values cut";
+    if (n.datesLeftEmpty > 0) err << ", " << n.datesLeftEmpty << " with DATE left empty";
+    err << "), " << n.refused << " refused, " << n.skipped << " skipped\n";
+    if (result.indexesRebuilt) err << "The index tags were rebuilt.\n";
+    return result.failure == ImportResult::Failure::None ? 0 : 1;
+}
+
+ImportRun::ProgressFn importProgress(std::ostream& err, int& last) {
+    return [&err, &last](const ImportProgress& p) {
+        if (p.percent / 10 == last) return;
+        last = p.percent / 10;
+        err << "Importing: " << p.percent << "%\n";
+    };
+}
+
+// A file of the program's release 1.x or 2.x, its fields filled by the
+// fixed correspondence.
+int runOlderImport(const ExchangeOptions& o, std::ostream& err) {
+    xbase::Table table = xbase::Table::open(o.table);
+    OlderReleaseSource source(o.other, table, o.olderRelease, systemShortDatePattern());
+    err << o.other << ": a Velmontra " << releaseName(source.release()).toStdString()
+        << (o.olderRelease ? " DBF\n" : " DBF (found by its fields)\n");
+    int last = -1;
+    const ImportResult result =
+        ImportRun(table, source, source.matches(), source.options()).run(importProgress(err, last));
+    table.close();
+    return reportImport(result, err);
+}
+
 int runImport(const ExchangeOptions& o, std::ostream& err) {
+    if (o.format == Format::Older) return runOlderImport(o, err);
     xbase::Table table = xbase::Table::open(o.table);
     const std::vector<ImportField> fields = importFields(table);
     const QString path = QString::fromStdString(o.other);
@@ -157,21 +209,9 @@ int runImport(const ExchangeOptions& o, std::ostream& err) {
     options.shortDatePattern = systemShortDatePattern();
     int last = -1;
     const ImportResult result =
-        ImportRun(table, *source, matches, options).run([&](const ImportProgress& p) {
-            if (p.percent / 10 == last) return;
-            last = p.percent / 10;
-            err << "Importing: " << p.percent << "%\n";
-        });
+        ImportRun(table, *source, matches, options).run(importProgress(err, last));
     table.close();
-    printIssues(result, err);
-    err << result.message.toStdString() << "\n";
-    if (!result.failureText.isEmpty()) err << result.failureText.toStdString() << "\n";
-    const ImportCounts& n = result.counts;
-    err << n.rowsRead << " read, " << n.imported << " imported (" << n.cutRows << " with "
-        << n.cutValues << " values cut), " << n.refused << " refused, " << n.skipped
-        << " skipped\n";
-    if (result.indexesRebuilt) err << "The index tags were rebuilt.\n";
-    return result.failure == ImportResult::Failure::None ? 0 : 1;
+    return reportImport(result, err);
 }
 
 std::vector<std::string> splitFields(const std::string& text) {
@@ -213,6 +253,11 @@ const char* const kExchangeUsage =
     "                                --match adds or changes matches (COL a header, \"Field N\"\n"
     "                                or N; FIELD a field name or label); values too wide are\n"
     "                                cut, rows with characters the file cannot hold refused\n"
+    "  import FILE.DBF SOURCE --older [1|2]\n"
+    "                                appends the records of an address file of release 1.x\n"
+    "                                or 2.x (found by its fields when no number is given);\n"
+    "                                records marked deleted stay behind, a DATE that is no\n"
+    "                                date is left empty and counted, 2.x deletion flags kept\n"
     "  export FILE.DBF OUT (--csv | --dbf | --vcard) [--filter F.FLT] [--fields F1,F2,...]\n"
     "                                the records not flagged deleted (or those of the\n"
     "                                filter file) in record order, as CSV with a header row,\n"

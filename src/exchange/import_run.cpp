@@ -22,6 +22,14 @@ QString characterList(const std::vector<RefusedCharacter>& refused) {
     return shown.join(QStringLiteral(", "));
 }
 
+// A logical field takes the words a DBF source gives ("true", "false") as
+// its one letter; other text is left for the field to judge.
+QString logicalLetter(const QString& value) {
+    if (value.compare(u"true", Qt::CaseInsensitive) == 0) return QStringLiteral("T");
+    if (value.compare(u"false", Qt::CaseInsensitive) == 0) return QStringLiteral("F");
+    return value;
+}
+
 // Ends bulk writing however the run ends; writing what is gathered may
 // fail, which the run reports when it ends normally.
 class BulkWriteScope {
@@ -55,7 +63,13 @@ ImportRun::ImportRun(xbase::Table& destination, ImportSource& source, MatchList 
       options_(std::move(options)) {}
 
 std::vector<ImportRun::Target> ImportRun::targets() const {
-    const std::vector<ImportField> fields = importFields(destination_);
+    std::vector<ImportField> fields = importFields(destination_);
+    if (options_.fillDeletedFlag) {
+        if (const auto isdel = destination_.fieldIndex("ISDEL")) {
+            const xbase::Field& f = destination_.layout()[*isdel];
+            fields.push_back({*isdel, f.name, QString::fromStdString(f.name), f.type, f.width});
+        }
+    }
     std::vector<Target> targets;
     for (int c = 0; c < matches_.columnCount() && c < int(source_.columns().size()); ++c) {
         const std::string& name = matches_.fieldOf(c);
@@ -81,6 +95,7 @@ ImportRun::RowOutcome ImportRun::importRow(const SourceRow& row, const std::vect
     const xbase::CodePage& codePage = destination_.codePage();
     std::vector<std::pair<std::size_t, std::string>> values;
     QStringList cuts;
+    QString noDate;
     auto refuse = [&](const ImportField& field, const QString& why) {
         ++result.counts.refused;
         note(result, ImportIssue::Kind::Refused, row.position,
@@ -96,10 +111,16 @@ ImportRun::RowOutcome ImportRun::importRow(const SourceRow& row, const std::vect
         if (value.isEmpty()) continue;
         if (t.field.name == "DATE" && t.field.type == xbase::FieldType::Character) {
             const QString digits = toEightDigits(value, options_.shortDatePattern);
-            if (digits.isEmpty())
-                return refuse(t.field, QStringLiteral("\"%1\" is no date").arg(value));
+            if (digits.isEmpty()) {
+                const QString why = QStringLiteral("\"%1\" is no date").arg(value);
+                if (options_.noDate == ImportOptions::NoDate::RefuseRow)
+                    return refuse(t.field, why);
+                noDate = why;
+                continue;
+            }
             value = digits;
         }
+        if (t.field.type == xbase::FieldType::Logical) value = logicalLetter(value);
         const EncodedText encoded = encodeForCodePage(value, codePage);
         if (!encoded.ok()) {
             return refuse(t.field, QStringLiteral("the file's code page (%1) cannot hold %2")
@@ -138,6 +159,14 @@ ImportRun::RowOutcome ImportRun::importRow(const SourceRow& row, const std::vect
         return RowOutcome::Failed;
     }
     ++result.counts.imported;
+    if (!noDate.isEmpty()) {
+        ++result.counts.datesLeftEmpty;
+        note(result, ImportIssue::Kind::DateLeftEmpty, row.position,
+             QStringLiteral("%1 %2: DATE left empty: %3")
+                 .arg(source_.positionWord())
+                 .arg(row.position)
+                 .arg(noDate));
+    }
     if (!cuts.isEmpty()) {
         ++result.counts.cutRows;
         result.counts.cutValues += cuts.size();

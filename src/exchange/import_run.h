@@ -18,9 +18,10 @@ namespace vm {
 // Something the import tells about one source row.
 struct ImportIssue {
     enum class Kind {
-        Cut,      // the row was imported with a value cut to its field's width
-        Refused,  // the row was not imported: a value its field cannot hold
-        Skipped,  // the row could not be read as a record
+        Cut,            // the row was imported with a value cut to its field's width
+        Refused,        // the row was not imported: a value its field cannot hold
+        Skipped,        // the row could not be read as a record
+        DateLeftEmpty,  // the row was imported with its DATE left empty: no date
     };
     Kind kind;
     qint64 position = 0;  // in the source's positionWord()
@@ -32,8 +33,9 @@ struct ImportIssue {
 struct ImportCounts {
     qint64 rowsRead = 0;
     qint64 imported = 0;
-    qint64 cutRows = 0;    // of the imported rows, those with a value cut
-    qint64 cutValues = 0;  // values cut, over all rows
+    qint64 cutRows = 0;         // of the imported rows, those with a value cut
+    qint64 cutValues = 0;       // values cut, over all rows
+    qint64 datesLeftEmpty = 0;  // of the imported rows, those whose DATE was no date
     qint64 refused = 0;
     qint64 skipped = 0;
 };
@@ -60,6 +62,14 @@ struct ImportOptions {
     // Dates a source gives as text, read back into the DATE field's
     // eight digits.
     QString shortDatePattern = defaultShortDatePattern.toString();
+    // A DATE value that is no date refuses its row, or, for sources whose
+    // dates were never checked (this program's older files), leaves the
+    // field empty; either way it is reported.
+    enum class NoDate { RefuseRow, LeaveEmpty };
+    NoDate noDate = NoDate::RefuseRow;
+    // Whether a column may fill the deleted flag ISDEL, which only a file
+    // of this program's own carries over.
+    bool fillDeletedFlag = false;
 };
 
 struct ImportProgress {

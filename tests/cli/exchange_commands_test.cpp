@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "cli/cli_run.h"
+#include "exchange/older_release_fixture.h"
 #include "labels/address_table_fixture.h"
 
 namespace vm::cli {
@@ -73,10 +74,13 @@ TEST_F(ExchangeCommands, WrongCommandLinesAreRefusedBeforeAnythingIsWritten) {
     file.write("Smith,Rome\n");
     file.close();
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"import", table, table}, "import needs one of --csv, --dbf and --vcard"},
+        {{"import", table, table}, "import needs one of --csv, --dbf, --vcard and --older"},
         {{"import", table}, "import needs an address file and a source file"},
         {{"import", table, table, "--csv", "--dbf"},
-         "import takes one of --csv, --dbf and --vcard"},
+         "import takes one of --csv, --dbf, --vcard and --older"},
+        {{"import", table, table, "--older"}, "Cannot import a file to itself"},
+        {{"import", table, csv, "--older", "1", "--match", "1=LNAME"},
+         "--older fills the fields by itself"},
         {{"import", table, table, "--dbf"}, "into itself"},
         {{"import", table, table, "--dbf", "--preset", "outlook"},
          "--preset applies to --csv only"},
@@ -97,6 +101,25 @@ TEST_F(ExchangeCommands, WrongCommandLinesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(runCli({"count", table, "--query", ".T."}).out, "3\n");
     EXPECT_FALSE(QFile::exists(dir_.filePath("out.txt")));
     EXPECT_FALSE(QFile::exists(dir_.filePath("o.csv")));
+}
+
+TEST_F(ExchangeCommands, AnOlderReleaseFileIsFoundByItsFieldsOrRefusedUnderTheOtherRelease) {
+    vm::test::makeOlderFile(path("old.dbf"), OlderRelease::V1,
+                            {{{"LNAME", "Old"}, {"NOTES", "VIP"}, {"DATE", "someday"}}});
+    auto result = runCli({"import", path("add0001.dbf"), path("old.dbf"), "--older", "2"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("old.dbf does not appear to be a Velmontra 2.x DBF"),
+              std::string::npos)
+        << result.err;
+    result = runCli({"import", path("add0001.dbf"), path("old.dbf"), "--older"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* said : {"a Velmontra 1.x DBF (found by its fields)",
+                             "record 1: DATE left empty: \"someday\" is no date",
+                             "Import complete. Imported 1 records.",
+                             "1 read, 1 imported (0 with 0 values cut, 1 with DATE left empty)"}) {
+        EXPECT_NE(result.err.find(said), std::string::npos) << said << "\n" << result.err;
+    }
+    EXPECT_EQ(runCli({"count", path("add0001.dbf"), "--query", "CODES = \"VIP\""}).out, "1\n");
 }
 
 }  // namespace
