@@ -4,6 +4,8 @@
 #include "core/dialog_placement.h"
 #include "core/messages.h"
 #include "core/shortdate.h"
+#include "exchange/copy_out_entry.h"
+#include "exchange/import_older_entry.h"
 #include "exchange/windows/ascii_import.h"
 #include "exchange/windows/dbf_import.h"
 #include "exchange/windows/exchange_dialogs.h"
@@ -23,7 +25,7 @@ void runImportDialog(xbase::Table& table, const DataRoot& root, QWidget* mainWin
 }  // namespace
 
 void runExchangeCommand(ExchangeCommand command, const DataRoot& root, xbase::Table* addressTable,
-                        QWidget* mainWindow) {
+                        bool mainFiltered, QWidget* mainWindow) {
     if (!addressTable || !addressTable->isOpen()) {
         inform(QStringLiteral("You need to have a database file open first"));
         return;
@@ -34,6 +36,15 @@ void runExchangeCommand(ExchangeCommand command, const DataRoot& root, xbase::Ta
             break;
         case ExchangeCommand::ImportDbf:
             runImportDialog<TDBFImport>(*addressTable, root, mainWindow);
+            break;
+        case ExchangeCommand::ImportOlder1:
+            showImportOlder(OlderRelease::V1, root, addressTable, mainWindow);
+            break;
+        case ExchangeCommand::ImportOlder2:
+            showImportOlder(OlderRelease::V2, root, addressTable, mainWindow);
+            break;
+        case ExchangeCommand::Export:
+            showCopyOut(root, addressTable, mainFiltered, mainWindow);
             break;
     }
 }

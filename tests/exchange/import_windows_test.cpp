@@ -387,7 +387,7 @@ TEST_F(ImportWindowsTest, TheEntryNeedsAnOpenFileAndAppendsThroughTheMainWindows
     const DataRoot root(dir_.path());
     {
         MessageScript messages;
-        runExchangeCommand(ExchangeCommand::ImportDbf, root, nullptr, nullptr);
+        runExchangeCommand(ExchangeCommand::ImportDbf, root, nullptr, false, nullptr);
         EXPECT_EQ(QStringList{QStringLiteral("You need to have a database file open first")},
                   messages.texts());
         EXPECT_TRUE(opened.isEmpty());
@@ -406,7 +406,7 @@ TEST_F(ImportWindowsTest, TheEntryNeedsAnOpenFileAndAppendsThroughTheMainWindows
         clickButton(dialog, "ImportButton");
         return dialog.result() == QDialog::Accepted;
     });
-    runExchangeCommand(ExchangeCommand::ImportAscii, root, &table(), nullptr);
+    runExchangeCommand(ExchangeCommand::ImportAscii, root, &table(), false, nullptr);
     EXPECT_EQ((QStringList{"TAsciiImport", "OpenDialog", "TAsciiMatch"}), opened);
     EXPECT_EQ(QStringList{QStringLiteral("Import complete. Imported 2 records.")},
               messages.texts());
