@@ -22,7 +22,6 @@ class DataRoot;
 // conversion and records; Convert asks first, then converts with a progress
 // bar, Cancel stopping after the record being converted.
 class TConvertToUpper : public QDialog {
-    Q_OBJECT
 public:
     static constexpr int kHelpTopic = 1045;
     TConvertToUpper(xbase::Table& table, bool mainFiltered, QWidget* parent = nullptr);

@@ -18,7 +18,6 @@ class DataRoot;
 
 // The Delete Records window: the scope, then Delete Now asks and deletes.
 class TDeleteRecords : public QDialog {
-    Q_OBJECT
 public:
     static constexpr int kHelpTopic = 1046;
     // `filterText`: the user's filter expression without the exclusion of

@@ -22,7 +22,6 @@ class DataRoot;
 // The Search and Replace window: field, condition, action and records;
 // Replace asks with the three-line confirmation, then replaces.
 class TSearchAndReplace : public QDialog {
-    Q_OBJECT
 public:
     static constexpr int kHelpTopic = 1003;
     // `filterText`: the user's filter expression without the exclusion of

@@ -58,15 +58,15 @@ void ZipTally::add(const QString& key, std::uint64_t count) {
     }
     const bool zipCode = isZipCode(key);
     const QString shown = zipCode ? key.left(digits_) : key;
-    std::map<QString, Entry>& list = zipCode ? zipCodes_ : others_;
-    auto [it, added] = list.try_emplace(shown.toUpper(), Entry{shown, 0});
+    List& list = zipCode ? zipCodes_ : others_;
+    auto [it, added] = list.try_emplace(shown, Entry{shown, 0});
     it->second.count += count;
 }
 
-std::vector<ZipTally::Entry> ZipTally::entries(const std::map<QString, Entry>& list) {
+std::vector<ZipTally::Entry> ZipTally::entries(const List& list) {
     std::vector<Entry> out;
     out.reserve(list.size());
-    for (const auto& [upper, entry] : list) out.push_back(entry);
+    for (const auto& [key, entry] : list) out.push_back(entry);
     return out;
 }
 

@@ -46,11 +46,17 @@ public:
     static QString reportLine(const QString& key, std::uint64_t count);
 
 private:
-    static std::vector<Entry> entries(const std::map<QString, Entry>& list);
+    // Text order ignoring letter case.
+    struct IgnoringCase {
+        bool operator()(const QString& a, const QString& b) const {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        }
+    };
+    using List = std::map<QString, Entry, IgnoringCase>;
+    static std::vector<Entry> entries(const List& list);
 
-    // By the upper-cased key, which also gives the order ignoring case.
-    std::map<QString, Entry> zipCodes_;
-    std::map<QString, Entry> others_;
+    List zipCodes_;
+    List others_;
     std::uint64_t blanks_ = 0;
     int digits_;
 };

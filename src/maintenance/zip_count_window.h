@@ -19,7 +19,6 @@ class DataRoot;
 // Counts as soon as it opens; then prints or previews the Zip Code Count
 // Report through the print-status window TZipReport.
 class TCountZipCodes : public QDialog {
-    Q_OBJECT
 public:
     static constexpr int kHelpTopic = 1002;
     TCountZipCodes(xbase::Table& table, QString settingsFile, QWidget* parent = nullptr);

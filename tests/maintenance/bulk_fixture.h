@@ -33,7 +33,8 @@ inline std::optional<xbase::Table> bulkTable(const QTemporaryDir& dir,
         for (const auto& [field, value] : row) {
             if (field == "ISDEL") {
                 table->setLogical(isdel, value == "T");
-            } else if (field == "*") {
+            } else if (field == "*") {  // deleted as the program deletes: both marks
+                table->setLogical(isdel, true);
                 table->deleteRecord();
             } else {
                 table->setString(field, value);

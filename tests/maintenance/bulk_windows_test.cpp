@@ -121,7 +121,8 @@ TEST_F(BulkWindows, ZipCountPreviewsTheReportWithoutCountingAgain) {
         [&](QDialog& d) {
             auto& count = dynamic_cast<TCountZipCodes&>(d);
             count.show();
-            QTRY_VERIFY(count.done());
+            for (int wait = 0; wait < 500 && !count.done(); ++wait) QTest::qWait(10);
+            EXPECT_TRUE(count.done());
             lines = count.lines();
             EXPECT_EQ(count.statusText(),
                       "Finished counting. Press Print or Preview for the report");

@@ -78,6 +78,7 @@ TEST_F(CaseRun, EachScopeConvertsItsRecords) {
 
 TEST_F(CaseRun, ConvertedRecordsKeepTheirPlaceInEveryTag) {
     CaseConversion(*table_, {"LNAME", "CITY"}, CaseMode::Capitalized, CaseScope::AllRecords).run();
+    table_->setQuery("!ISDEL");
     table_->setOrder("CITY");
     EXPECT_EQ(inOrder(*table_, "CITY"), (std::vector<std::string>{"Boston", "Dover", "Salem"}));
     table_->setOrder("LNAME");

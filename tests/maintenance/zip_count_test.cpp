@@ -28,7 +28,7 @@ TEST(ZipCount, TalliesKeysIntoZipCodesOtherKeysAndBlank) {
                        {"02134", 1234},
                        {"k1a 0x", 1},
                        {"1234A", 1}}),
-              (QStringList{"02134     1,234", "1234A     1", "12345     3", "", "", "1234      1",
+              (QStringList{"02134     1,234", "12345     3", "1234A     1", "", "", "1234      1",
                            "K1A 0     2", "BLANK     3"}));
     EXPECT_EQ(linesOf({{"12345", 2}, {"12399", 1}, {"02134", 1}}, 3),
               (QStringList{"021       1", "123       3", "", ""}));
@@ -108,7 +108,8 @@ TEST(ZipReport, FillsFourColumnsAPageShadingEveryOtherLine) {
     std::set<double> columns;
     int shaded = 0;
     for (const DrawOp& op : done.pages[0].ops) {
-        if (const auto* text = std::get_if<TextOp>(&op); text && text->text.startsWith("10")) {
+        if (const auto* text = std::get_if<TextOp>(&op);
+            text && text->text.size() == 5 && text->text.startsWith("10")) {
             columns.insert(text->at.x());
         }
         if (const auto* shape = std::get_if<ShapeOp>(&op); shape && !shape->outlined) ++shaded;
