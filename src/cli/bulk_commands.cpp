@@ -167,7 +167,8 @@ int runReplace(const BulkOptions& o, std::ostream& err) {
     const ReplaceResult result =
         SearchReplaceRun(table, s, filter).run(percentLines(err, "Replacing Records "));
     table.close();
-    err << result.message.replace(QLatin1String("\r\n"), QLatin1String("\n")).toStdString() << "\n";
+    err << QString(result.message).replace(QLatin1String("\r\n"), QLatin1String("\n")).toStdString()
+        << "\n";
     if (result.refusal) return 1;
     err << "Replacement done\n";
     return 0;
