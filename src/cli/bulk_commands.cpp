@@ -103,7 +103,8 @@ std::string filterText(const std::string& filterFile) {
 
 // The query of the main window: the filter and the exclusion of ISDEL.
 std::string mainWindowQuery(const std::string& filterFile) {
-    return engineQuery(QString::fromStdString(filterText(filterFile))).toStdString();
+    const std::string filter = filterFile.empty() ? std::string() : filterText(filterFile);
+    return engineQuery(QString::fromStdString(filter)).toStdString();
 }
 
 int runZipCount(const BulkOptions& o, std::ostream& out, std::ostream& err) {
