@@ -16,7 +16,7 @@ declare -A allowed=(
   [design]="xbase core metafile print layout design"
   [tools]="xbase tools"
   [app]="*"
-  [cli]="xbase core metafile print layout labels envelopes reports letters exchange records filters cli"
+  [cli]="xbase core metafile print layout labels envelopes reports letters exchange maintenance dialer records filters cli"
 )
 subsystem="xbase core metafile print layout design"
 
