@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/address_commands.h"
+#include "cli/dup_commands.h"
 #include "cli/envelope_commands.h"
 #include "cli/exchange_commands.h"
 #include "cli/label_commands.h"
@@ -351,7 +352,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             << kEnvelopeUsage << "\nReports:\n"
             << kReportUsage << "\nLetters:\n"
             << kLetterUsage << "\nImport and export:\n"
-            << kExchangeUsage;
+            << kExchangeUsage << "\nList maintenance:\n"
+            << kDupUsage;
         return args.empty() ? 1 : 0;
     }
     if (auto status = runLayoutCommand(args, out, err)) return *status;
@@ -360,6 +362,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (auto status = runReportCommand(args, out, err)) return *status;
     if (auto status = runLetterCommand(args, out, err)) return *status;
     if (auto status = runExchangeCommand(args, out, err)) return *status;
+    if (auto status = runDupCommand(args, out, err)) return *status;
     try {
         Options o = parse(args);
         static const std::vector<std::string> commands = {"info", "list",    "count",  "index",
