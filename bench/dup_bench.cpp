@@ -4,6 +4,8 @@
 // three times; the median is printed with the pairs found and the peak
 // memory.
 // Usage: dup_bench [RECORD_COUNT] [--dir DIR]   (default: 1000000)
+#include <sys/resource.h>
+
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -84,7 +86,7 @@ private:
     }
     AddressRecord withCaseOrPunctuation(AddressRecord r) {
         if (r.lname.size() > 3 && rng_() % 2) {
-            r.lname.insert(1, "'");
+            r.lname = r.lname.substr(0, 1) + "'" + r.lname.substr(1);
         } else {
             for (char& c : r.lname)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -111,6 +113,15 @@ private:
     std::mt19937_64 rng_{7};
     std::vector<AddressRecord> pending_;
 };
+
+// Processor seconds of this process so far: on a machine shared with other
+// work they tell what the check costs when the clock's figure cannot.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -157,18 +168,22 @@ int main(int argc, char** argv) {
                  {"street (30)", vm::DupKind::Street},
                  {"similar", vm::DupKind::Similar}};
     for (const auto& mode : modes) {
-        std::vector<double> seconds;
+        std::vector<double> seconds, processor;
         std::size_t pairs = 0, listed = 0;
         for (int run = 0; run < 3; ++run) {
             const auto start = Clock::now();
+            const double processorStart = processorSeconds();
             const vm::DupResult result =
                 vm::findDuplicates(table, {mode.kind, 30, nicknames ? &*nicknames : nullptr});
             seconds.push_back(secondsSince(start));
+            processor.push_back(processorSeconds() - processorStart);
             pairs = result.pairs.size();
             listed = result.listed.size();
         }
-        std::printf("  %-15s %7.3f s  (runs %.3f %.3f %.3f)  %zu pairs, %zu records listed\n",
-                    mode.name, median(seconds), seconds[0], seconds[1], seconds[2], pairs, listed);
+        std::printf(
+            "  %-15s %7.3f s  (runs %.3f %.3f %.3f; processor %.3f s)  %zu pairs, %zu listed\n",
+            mode.name, median(seconds), seconds[0], seconds[1], seconds[2], median(processor),
+            pairs, listed);
         if (mode.kind == vm::DupKind::Similar) {
             const vm::DupResult result =
                 vm::findDuplicates(table, {mode.kind, 30, nicknames ? &*nicknames : nullptr});

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "core/help_calls.h"
 #include "core/messages.h"

@@ -229,7 +229,10 @@ TEST(FindDuplicates, ScansEveryRecordNotDeletedWhateverTheQuery) {
         table->setString("CITY", r == 1 ? "Dover" : "Salem");
         table->setLogical(table->requireField("ISDEL"), r == 2);
         table->commit();
-        if (r == 3) table->deleteRecord();
+        if (r == 3) {
+            table->deleteRecord();
+            table->commit();
+        }
     }
     table->setQuery("CITY = 'Dover'");
     for (const DupKind kind : {DupKind::Name, DupKind::Initial, DupKind::Similar}) {
