@@ -20,6 +20,7 @@ public:
             bytes_ += static_cast<char>(cp.upper(static_cast<unsigned char>(c)));
         spans_.back().length += static_cast<std::uint32_t>(value.size());
     }
+    std::size_t size() const { return spans_.size(); }
     std::string_view operator[](std::size_t i) const {
         return {bytes_.data() + spans_[i].offset, spans_[i].length};
     }
@@ -71,6 +72,37 @@ KeyBuffer comparedKeys(const DupRecords& records, DupKind kind, int streetChars)
     return keys;
 }
 
+// The records sorted by key, equal keys in record order (the order the
+// records were read in). The first eight bytes of each key are compared
+// as one number, so most comparisons never touch the key buffer.
+std::vector<std::uint32_t> scanOrder(const KeyBuffer& keys) {
+    struct Item {
+        std::uint64_t head;
+        std::uint32_t index;
+    };
+    std::vector<Item> items(keys.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const std::string_view key = keys[i];
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b) {
+            head = (head << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        }
+        items[i] = {head, i};
+    }
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const std::string_view keyA = keys[a.index], keyB = keys[b.index];
+        const int rest = keyA.size() > 8 || keyB.size() > 8
+                             ? keyA.substr(std::min<std::size_t>(8, keyA.size()))
+                                   .compare(keyB.substr(std::min<std::size_t>(8, keyB.size())))
+                             : 0;
+        return rest != 0 ? rest < 0 : a.index < b.index;
+    });
+    std::vector<std::uint32_t> order(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].index;
+    return order;
+}
+
 DupReasons reasonOf(DupKind kind) {
     switch (kind) {
         case DupKind::Initial:
@@ -88,14 +120,7 @@ DupResult findExactDuplicates(const DupRecords& records, DupKind kind, int stree
                               const DupProgress& progress) {
     streetChars = std::clamp(streetChars, 1, 30);
     DupResult result;
-    std::vector<std::uint32_t> order(records.size());
-    {
-        const KeyBuffer keys = orderKeys(records, kind);
-        std::iota(order.begin(), order.end(), 0u);
-        // Records are in physical order, so equal keys keep it.
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    }
+    const std::vector<std::uint32_t> order = scanOrder(orderKeys(records, kind));
     const KeyBuffer compared = comparedKeys(records, kind, streetChars);
     std::optional<std::uint32_t> previous;
     for (std::size_t step = 0; step < order.size(); ++step) {

@@ -84,8 +84,8 @@ bool NicknameTable::related(std::string_view a, std::string_view b) const {
 
 QString nicknameTablePath(const QString& programDir) {
     const QDir program(programDir);
-    for (const QString relative : {QStringLiteral("../share/velmontra/maintenance/nicknames.txt"),
-                                   QStringLiteral("maintenance/nicknames.txt")}) {
+    for (const QString& relative : {QStringLiteral("../share/velmontra/maintenance/nicknames.txt"),
+                                    QStringLiteral("maintenance/nicknames.txt")}) {
         const QString path = QDir::cleanPath(program.filePath(relative));
         if (QFileInfo(path).isFile()) return path;
     }
