@@ -49,6 +49,11 @@ const std::vector<std::pair<std::string, std::string>> kShortForms = {
 // Generated people, now and then followed by a planted double.
 class PlantedAddresses {
 public:
+    struct Counts {
+        std::size_t copies = 0, caseOrPunctuation = 0, nicknames = 0, swapped = 0, typingSlips = 0,
+                    households = 0;
+    } planted;
+
     AddressRecord next() {
         if (!pending_.empty()) {
             AddressRecord r = pending_.back();
@@ -60,17 +65,25 @@ public:
         const int roll = std::uniform_int_distribution<int>(0, 999)(rng_);
         if (roll < 40) {
             pending_.push_back(r);  // 4 %: the same record entered twice
+            ++planted.copies;
         } else if (roll < 50) {
             pending_.push_back(withCaseOrPunctuation(r));
+            ++planted.caseOrPunctuation;
         } else if (roll < 60) {
-            if (auto shortForm = withShortForm(r)) pending_.push_back(*shortForm);
+            if (auto shortForm = withShortForm(r)) {
+                pending_.push_back(*shortForm);
+                ++planted.nicknames;
+            }
         } else if (roll < 65) {
+            ++planted.swapped;
             AddressRecord swapped = r;
             std::swap(swapped.lname, swapped.fname);
             pending_.push_back(swapped);
         } else if (roll < 75) {
             pending_.push_back(withTypingSlip(r));
+            ++planted.typingSlips;
         } else if (roll < 85) {
+            ++planted.households;
             AddressRecord partner = generator_.next();
             partner.lname = r.lname;
             partner.street = r.street;
@@ -152,6 +165,11 @@ int main(int argc, char** argv) {
         xbase::Table table = xbase::Table::create(dbf, vm::bench::addressFields());
         PlantedAddresses planted;
         vm::bench::appendAddressRecords(table, count, [&] { return planted.next(); });
+        const PlantedAddresses::Counts& p = planted.planted;
+        std::printf(
+            "planted: %zu copies, %zu case or punctuation, %zu nicknames, %zu swapped, %zu typing "
+            "slips, %zu household members\n",
+            p.copies, p.caseOrPunctuation, p.nicknames, p.swapped, p.typingSlips, p.households);
     }
     // Beside the build's programs: bench/../bin/maintenance.
     const std::optional<vm::NicknameTable> nicknames =
