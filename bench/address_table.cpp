@@ -12,6 +12,14 @@ namespace vm::bench {
 
 double appendAddresses(xbase::Table& table, std::uint32_t count,
                        const std::function<void(const AddressRecord&)>& observe) {
+    AddressGenerator generator;
+    return appendAddressRecords(
+        table, count, [&generator] { return generator.next(); }, observe);
+}
+
+double appendAddressRecords(xbase::Table& table, std::uint32_t count,
+                            const std::function<AddressRecord()>& next,
+                            const std::function<void(const AddressRecord&)>& observe) {
     using Clock = std::chrono::steady_clock;
     auto secondsSince = [](Clock::time_point start) {
         return std::chrono::duration<double>(Clock::now() - start).count();
@@ -23,14 +31,13 @@ double appendAddresses(xbase::Table& table, std::uint32_t count,
         f.push_back(table.requireField(name));
     }
     const std::size_t isdel = table.requireField("ISDEL"), memo = table.requireField("MEMO");
-    AddressGenerator generator;
     std::vector<AddressRecord> batch;
     double seconds = 0;
     table.setBulkWrite(true);
     for (std::uint32_t done = 0; done < count;) {
         batch.clear();
         for (std::uint32_t i = 0; i < 10000 && done < count; ++i, ++done) {
-            batch.push_back(generator.next());
+            batch.push_back(next());
             if (observe) observe(batch.back());
         }
         auto start = Clock::now();

@@ -16,6 +16,11 @@ namespace vm::bench {
 double appendAddresses(xbase::Table& table, std::uint32_t count,
                        const std::function<void(const AddressRecord&)>& observe = {});
 
+// The same with the records `next` makes.
+double appendAddressRecords(xbase::Table& table, std::uint32_t count,
+                            const std::function<AddressRecord()>& next,
+                            const std::function<void(const AddressRecord&)>& observe = {});
+
 // Makes a table of `count` generated addresses at `path` (replacing the
 // table, memo and index there) in a child process, so that the memory it
 // takes is not the caller's. `observe` sees each record as it is made,

@@ -8,6 +8,7 @@
 
 #include "cli/address_commands.h"
 #include "cli/bulk_commands.h"
+#include "cli/dup_commands.h"
 #include "cli/envelope_commands.h"
 #include "cli/exchange_commands.h"
 #include "cli/label_commands.h"
@@ -353,7 +354,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             << kReportUsage << "\nLetters:\n"
             << kLetterUsage << "\nImport and export:\n"
             << kExchangeUsage << "\nList maintenance:\n"
-            << kBulkUsage;
+            << kBulkUsage << kDupUsage;
         return args.empty() ? 1 : 0;
     }
     if (auto status = runLayoutCommand(args, out, err)) return *status;
@@ -363,6 +364,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (auto status = runLetterCommand(args, out, err)) return *status;
     if (auto status = runExchangeCommand(args, out, err)) return *status;
     if (auto status = runBulkCommand(args, out, err)) return *status;
+    if (auto status = runDupCommand(args, out, err)) return *status;
     try {
         Options o = parse(args);
         static const std::vector<std::string> commands = {"info", "list",    "count",  "index",

@@ -39,6 +39,7 @@ for file in usr/bin/velmontra usr/bin/velmontra-cli \
     usr/share/velmontra/sysdata/CSZ.DBF usr/share/velmontra/sysdata/CSZ.CDX \
     usr/share/velmontra/sysdata/LBLTPL.DBF usr/share/velmontra/sysdata/LBLTPL.CDX \
     usr/share/velmontra/help/index.txt usr/share/velmontra/help/1029.html \
+    usr/share/velmontra/maintenance/nicknames.txt \
     usr/share/applications/$id.desktop usr/share/icons/hicolor/scalable/apps/$id.svg \
     usr/share/metainfo/$id.metainfo.xml \
     usr/share/man/man1/velmontra.1.gz usr/share/man/man1/velmontra-cli.1.gz; do
