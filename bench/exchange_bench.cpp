@@ -7,6 +7,7 @@
 // in DIR for a peer program to read.
 //
 //   exchange_bench COUNT [COUNT ...] [--dir DIR] [--keep]
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,9 +91,18 @@ bool apart(const std::function<bool()>& phase) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The phase's own processor time (user and system): on a shared machine
+// the clock also counts the time other work held the processors.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void printPhase(const char* what, std::uint32_t rows, double seconds, double target) {
-    std::printf("%-34s %8.3f s  %9.0f rows/s  peak %5ld MiB%s\n", what, seconds, rows / seconds,
-                peakMemoryMiB(),
+    std::printf("%-34s %8.3f s (processor %.3f s)  %9.0f rows/s  peak %5ld MiB%s\n", what, seconds,
+                processorSeconds(), rows / seconds, peakMemoryMiB(),
                 target > 0 ? (seconds <= target ? "  (within target)" : "  (OVER target)") : "");
 }
 
