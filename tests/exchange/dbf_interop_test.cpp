@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <functional>
+#include <iostream>
 #include <map>
 
 #include "core/address_file.h"
