@@ -23,7 +23,7 @@ struct ExchangeOptions {
     std::string other;  // the source of an import, the target of an export
     Format format = Format::None;
     std::string match, preset, encoding, firstRow;
-    std::string filter, fields;
+    std::string filter, fields, order;
     std::optional<OlderRelease> olderRelease;  // with --older: the release named, if one is
 };
 
@@ -68,6 +68,8 @@ ExchangeOptions parse(const std::vector<std::string>& args) {
             o.filter = value();
         } else if (!importing && a == "--fields") {
             o.fields = value();
+        } else if (!importing && a == "--order") {
+            o.order = value();
         } else if (isPlainArgument(a) && o.table.empty()) {
             o.table = a;
         } else if (isPlainArgument(a) && o.other.empty()) {
@@ -227,6 +229,12 @@ int runExport(const ExchangeOptions& o, std::ostream& err) {
     xbase::Table table = openAddressRecords(o.table, o.filter, "");
     // Without a filter, what the main window shows: records not flagged deleted.
     if (o.filter.empty() && address_file::isAddressFile(table)) table.setQuery("!ISDEL");
+    if (!o.order.empty() && table.setOrder(o.order) == 0) {
+        if (table.indexState() != xbase::IndexState::Open) {
+            throw std::runtime_error("the table's index cannot be used: " + table.indexProblem());
+        }
+        throw std::runtime_error("the table has no index tag " + o.order);
+    }
     ExportOptions options;
     options.format = o.format == Format::Csv   ? ExportFormat::Csv
                      : o.format == Format::Dbf ? ExportFormat::Dbf
@@ -259,9 +267,10 @@ const char* const kExchangeUsage =
     "                                records marked deleted stay behind, a DATE that is no\n"
     "                                date is left empty and counted, 2.x deletion flags kept\n"
     "  export FILE.DBF OUT (--csv | --dbf | --vcard) [--filter F.FLT] [--fields F1,F2,...]\n"
-    "                                the records not flagged deleted (or those of the\n"
-    "                                filter file) in record order, as CSV with a header row,\n"
-    "                                a new DBF with its memo file, or vCards\n";
+    "         [--order TAG]          the records not flagged deleted (or those of the\n"
+    "                                filter file) in record order or in the order of the\n"
+    "                                index tag TAG, as CSV with a header row, a new DBF\n"
+    "                                with its memo file, or vCards\n";
 
 std::optional<int> runExchangeCommand(const std::vector<std::string>& args, std::ostream& out,
                                       std::ostream& err) {

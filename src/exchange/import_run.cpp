@@ -91,7 +91,7 @@ void ImportRun::note(ImportResult& result, ImportIssue::Kind kind, qint64 positi
 }
 
 ImportRun::RowOutcome ImportRun::importRow(const SourceRow& row, const std::vector<Target>& targets,
-                                           ImportResult& result) {
+                                           CodePageEncoder& encoder, ImportResult& result) {
     const xbase::CodePage& codePage = destination_.codePage();
     std::vector<std::pair<std::size_t, std::string>> values;
     QStringList cuts;
@@ -121,7 +121,7 @@ ImportRun::RowOutcome ImportRun::importRow(const SourceRow& row, const std::vect
             value = digits;
         }
         if (t.field.type == xbase::FieldType::Logical) value = logicalLetter(value);
-        const EncodedText encoded = encodeForCodePage(value, codePage);
+        const EncodedText encoded = encoder.encode(value);
         if (!encoded.ok()) {
             return refuse(t.field, QStringLiteral("the file's code page (%1) cannot hold %2")
                                        .arg(QString::fromStdString(codePage.name()),
@@ -220,6 +220,9 @@ ImportResult ImportRun::run(const ProgressFn& progress) {
     int lastPercent = -1;
     {
         BulkWriteScope bulk(destination_);
+        // Made once: building the code page's table for each value would
+        // take more time than the rest of a row.
+        CodePageEncoder encoder(destination_.codePage());
         SourceRow row;
         QString reason;
         for (bool more = true; more && !cancel_;) {
@@ -227,7 +230,7 @@ ImportResult ImportRun::run(const ProgressFn& progress) {
             switch (source_.next(row, reason)) {
                 case ImportSource::Step::Row:
                     ++result.counts.rowsRead;
-                    more = importRow(row, matched, result) != RowOutcome::Failed;
+                    more = importRow(row, matched, encoder, result) != RowOutcome::Failed;
                     break;
                 case ImportSource::Step::Skip:
                     ++result.counts.rowsRead;

@@ -8,6 +8,7 @@
 #include "core/shortdate.h"
 #include "exchange/import_match.h"
 #include "exchange/import_source.h"
+#include "exchange/text_encoding.h"
 
 namespace xbase {
 class Table;
@@ -108,7 +109,7 @@ private:
 
     std::vector<Target> targets() const;
     RowOutcome importRow(const SourceRow& row, const std::vector<Target>& targets,
-                         ImportResult& result);
+                         CodePageEncoder& encoder, ImportResult& result);
     void note(ImportResult& result, ImportIssue::Kind kind, qint64 position, QString text);
     void rebuildIndexIfNeeded(bool wasOpen, ImportResult& result);
     QString messageFor(const ImportResult& result) const;

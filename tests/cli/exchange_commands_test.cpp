@@ -54,6 +54,34 @@ TEST_F(ExchangeCommands, RecordsGoOutAndComeBackInEveryFormat) {
     }
 }
 
+// Record order by default; --order gives the records in that tag's order, in
+// the CSV and in the new DBF's own record order alike.
+TEST_F(ExchangeCommands, OrderGivesTheRecordsInTheOrderOfATag) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "LNAME\r\nCarter\r\nAdams\r\n"},
+        {{"--order", "lname"}, "LNAME\r\nAdams\r\nCarter\r\n"},
+    };
+    for (const auto& [order, expected] : cases) {
+        SCOPED_TRACE(order.empty() ? "record order" : order[1]);
+        for (const char* format : {"--csv", "--dbf"}) {
+            const bool dbf = std::string(format) == "--dbf";
+            const std::string out = path(dbf ? "out.dbf" : "out.csv");
+            std::vector<std::string> args = {"export", path("add0001.dbf"), out,
+                                             format,   "--fields",          "LNAME"};
+            args.insert(args.end(), order.begin(), order.end());
+            const auto result = runCli(args);
+            ASSERT_EQ(result.status, 0) << result.err;
+            if (dbf) {
+                EXPECT_EQ(runCli({"list", out, "--fields", "LNAME"}).out, expected);
+            } else {
+                QFile written(QString::fromStdString(out));
+                ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+                EXPECT_EQ(written.readAll().toStdString(), expected);
+            }
+        }
+    }
+}
+
 TEST_F(ExchangeCommands, AMatchListFillsTheFieldsItNames) {
     QFile csv(dir_.filePath("in.csv"));
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
@@ -91,6 +119,7 @@ TEST_F(ExchangeCommands, WrongCommandLinesAreRefusedBeforeAnythingIsWritten) {
         {{"export", table, path("ADD0001.DBF"), "--dbf"}, "Cannot copy a file to itself!"},
         {{"export", table, path("o.csv"), "--csv", "--fields", "LNAME,NOPE"}, "no field NOPE"},
         {{"export", table, path("o.csv"), "--csv", "--match", "x"}, "export does not take --match"},
+        {{"export", table, path("o.csv"), "--csv", "--order", "NOPE"}, "no index tag NOPE"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(args[0] + " " + args.back());
