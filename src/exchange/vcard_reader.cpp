@@ -243,10 +243,12 @@ QStringList typesOf(const Property& property) {
     return types;
 }
 
+// Blanks after the scheme go too, so a value reads the same whether it came
+// with the scheme or was written back without it.
 QString withoutScheme(const QString& value, const char* scheme) {
     const QString text = value.trimmed();
     return text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)
-               ? text.mid(qsizetype(std::strlen(scheme)))
+               ? text.mid(qsizetype(std::strlen(scheme))).trimmed()
                : text;
 }
 

@@ -81,6 +81,12 @@ TEST(VCardReader, Version4WithUrisPrefAndFoldedUtf8) {
         "END:VCARD\n");
     EXPECT_EQ(card.formattedName, QString::fromUtf8("Jürgen Müller"));
     EXPECT_TRUE(card.name.isEmpty());
+    // Read with the scheme or written back without it, a number is the same.
+    for (const char* tel : {"TEL;VALUE=uri:tel:\v49-30-1\n", "TEL:49-30-1\n"}) {
+        const VCard read = onlyCard(QByteArray("BEGIN:VCARD\nVERSION:4.0\n") + tel + "END:VCARD\n");
+        ASSERT_EQ(read.phones.size(), 1u) << tel;
+        EXPECT_EQ(read.phones[0].value, "49-30-1") << tel;
+    }
     EXPECT_EQ(fieldsOf(recordFromVCard(card)),
               QStringList({QString::fromUtf8("LNAME=Müller"), QString::fromUtf8("FNAME=Jürgen"),
                            QString::fromUtf8("ORG=Müller GmbH"), "STREET=Hauptstr. 1",
