@@ -9,6 +9,13 @@ namespace vm {
 
 namespace {
 
+// Keeping 26 tags up record by record costs more than building them afresh
+// once the rows imported outnumber those already there. Into an address
+// file this small the import writes the records alone and builds the index
+// at the end; a kill meanwhile leaves the index stale (its stamp no longer
+// matches the table), to be rebuilt when the file is next opened.
+constexpr std::uint32_t kBuildIndexAfterwardUpTo = 10000;
+
 QString characterList(const std::vector<RefusedCharacter>& refused) {
     QStringList shown;
     for (const RefusedCharacter& r : refused) {
@@ -217,6 +224,10 @@ ImportResult ImportRun::run(const ProgressFn& progress) {
     const std::vector<Target> matched = targets();
     ImportResult result;
     const bool indexWasOpen = destination_.indexState() == xbase::IndexState::Open;
+    if (indexWasOpen && address_file::isAddressFile(destination_) &&
+        destination_.recordCount() <= kBuildIndexAfterwardUpTo) {
+        destination_.closeIndexes();
+    }
     int lastPercent = -1;
     {
         BulkWriteScope bulk(destination_);
