@@ -36,6 +36,7 @@
 #include "core/whats_this.h"
 #include "core/window_placement.h"
 #include "envelopes/envelopes_entry.h"
+#include "exchange/exchange_entry.h"
 #include "help/about_dialog.h"
 #include "help/getting_started.h"
 #include "labels/labels_entry.h"
@@ -456,6 +457,38 @@ void TAddressMain::printReports() {
 void TAddressMain::printCurrentRecord() {
     CommandScope scope(session_.table(), commandHooks());
     showPrintCurrentRecord(root_, session_.table(), this);
+}
+
+void TAddressMain::importOrExport(ExchangeCommand command) {
+    if (session_.isEditing()) return beep();
+    xbase::Table* table = session_.table();
+    {
+        CommandScope scope(table, commandHooks());
+        runExchangeCommand(command, root_, table, filter_.isSet(), this);
+    }
+    if (command == ExchangeCommand::Export || !table) return;
+    // New records may match the filter; the list starts again at its top.
+    applyFilter();
+    reportingErrors(QStringLiteral("Import"), [&] { table->first(); });
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::maintain(MaintenanceCommand command) {
+    xbase::Table* table = session_.table();
+    {
+        CommandScope scope(table, commandHooks());
+        runMaintenanceCommand(command, root_, table, {filter_.isSet(), filter_.expression()}, this);
+    }
+    if (!table || !changesSelection(command)) return;
+    applyFilter();
+    showRecord();
+    updateButtons();
+}
+
+void TAddressMain::dial(PhoneLine line) {
+    if (session_.isEditing()) return beep();
+    showDialer(root_, session_.table(), line, this);
 }
 
 void TAddressMain::preferences() {

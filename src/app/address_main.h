@@ -13,7 +13,10 @@
 #include "core/calculated_fields.h"
 #include "core/data_root.h"
 #include "core/settings.h"
+#include "dialer/dialer_entry.h"
+#include "exchange/exchange_entry.h"
 #include "filters/filter_query.h"
+#include "maintenance/maintenance_entry.h"
 
 class QAction;
 class QCheckBox;
@@ -165,8 +168,6 @@ private:
     QWidget* buildBottomBar();
     QAction* addItem(QMenu* menu, const QString& text, const char* name,
                      const QKeySequence& shortcut = {});
-    QAction* notYet(QMenu* menu, const QString& text, const char* name,
-                    const QKeySequence& shortcut = {});
     QLineEdit* addEdit(const char* field, const QString& label, QWidget* parent);
     static std::map<QString, QString> whatsThisTexts();
 
@@ -181,6 +182,9 @@ private:
     void printLetters();
     void printReports();
     void printCurrentRecord();
+    void importOrExport(ExchangeCommand command);
+    void maintain(MaintenanceCommand command);
+    void dial(PhoneLine line);
     void about();
     void gettingStarted();
     void buildRecentFilesMenu();

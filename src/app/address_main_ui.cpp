@@ -27,15 +27,6 @@ namespace vm {
 
 namespace {
 
-const QString kNotYet = QStringLiteral("Not available yet");
-
-// Commands whose windows the program does not have yet: seen, not usable.
-void markNotYet(QAction* action) {
-    action->setEnabled(false);
-    action->setStatusTip(kNotYet);
-    action->setToolTip(kNotYet);
-}
-
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -109,13 +100,6 @@ QAction* TAddressMain::addItem(QMenu* menu, const QString& text, const char* nam
     return action;
 }
 
-QAction* TAddressMain::notYet(QMenu* menu, const QString& text, const char* name,
-                              const QKeySequence& shortcut) {
-    QAction* action = addItem(menu, text, name, shortcut);
-    markNotYet(action);
-    return action;
-}
-
 void TAddressMain::buildMenus() {
     QMenuBar* bar = menuBar();
 
@@ -134,11 +118,23 @@ void TAddressMain::buildMenus() {
     readyActions_.insert(readyActions_.end(), {browse, search});
     QMenu* import = fileMenu_->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("ImportMenu"));
-    notYet(import, QStringLiteral("Import from &DBF File"), "ImportDBF");
-    notYet(import, QStringLiteral("Import from &ASCII File"), "ImportASCII");
-    notYet(import, QStringLiteral("Import from Velmontra 1.x DBF"), "ImportOlder1");
-    notYet(import, QStringLiteral("Import from Velmontra 2.x DBF"), "ImportOlder2");
-    notYet(fileMenu_, QStringLiteral("&Export "), "FileExport");
+    auto exchangeItem = [this](QMenu* menu, const QString& text, const char* name,
+                               ExchangeCommand command) {
+        QAction* item = addItem(menu, text, name);
+        connect(item, &QAction::triggered, this, [this, command] { importOrExport(command); });
+        return item;
+    };
+    QAction* importDbf = exchangeItem(import, QStringLiteral("Import from &DBF File"), "ImportDBF",
+                                      ExchangeCommand::ImportDbf);
+    QAction* importAscii = exchangeItem(import, QStringLiteral("Import from &ASCII File"),
+                                        "ImportASCII", ExchangeCommand::ImportAscii);
+    QAction* importOlder1 = exchangeItem(import, QStringLiteral("Import from Velmontra 1.x DBF"),
+                                         "ImportOlder1", ExchangeCommand::ImportOlder1);
+    QAction* importOlder2 = exchangeItem(import, QStringLiteral("Import from Velmontra 2.x DBF"),
+                                         "ImportOlder2", ExchangeCommand::ImportOlder2);
+    openActions_.insert(openActions_.end(), {importDbf, importAscii, importOlder1, importOlder2});
+    readyActions_.push_back(
+        exchangeItem(fileMenu_, QStringLiteral("&Export "), "FileExport", ExchangeCommand::Export));
     fileMenu_->addSeparator();
     setFilterItem_ = addItem(fileMenu_, QStringLiteral("Set &Filter"), "FileSetFilter",
                              QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -240,12 +236,25 @@ void TAddressMain::buildMenus() {
 
     utilitiesMenu_ = bar->addMenu(QStringLiteral("&Utilities"));
     utilitiesMenu_->setObjectName(QStringLiteral("UtilitiesMenu"));
-    notYet(utilitiesMenu_, QStringLiteral("Count &Zip Codes"), "UtilCountZip");
-    notYet(utilitiesMenu_, QStringLiteral("Check && Repair &State and Zip Codes"), "UtilStateZip");
-    notYet(utilitiesMenu_, QStringLiteral("Check && Repair &Duplicates"), "UtilDuplicates");
-    notYet(utilitiesMenu_, QStringLiteral("Con&vert Case"), "UtilConvertCase");
-    notYet(utilitiesMenu_, QStringLiteral("Delete &Records"), "UtilDeleteRecords");
-    notYet(utilitiesMenu_, QStringLiteral("&Search && Replace Field Values"), "UtilReplace");
+    struct Utility {
+        const char* text;
+        const char* name;
+        MaintenanceCommand command;
+    };
+    const Utility utilities[] = {
+        {"Count &Zip Codes", "UtilCountZip", MaintenanceCommand::CountZipCodes},
+        {"Check && Repair &State and Zip Codes", "UtilStateZip", MaintenanceCommand::CheckStateZip},
+        {"Check && Repair &Duplicates", "UtilDuplicates", MaintenanceCommand::CheckDuplicates},
+        {"Con&vert Case", "UtilConvertCase", MaintenanceCommand::ConvertCase},
+        {"Delete &Records", "UtilDeleteRecords", MaintenanceCommand::DeleteRecords},
+        {"&Search && Replace Field Values", "UtilReplace", MaintenanceCommand::SearchAndReplace},
+    };
+    for (const Utility& utility : utilities) {
+        QAction* item = addItem(utilitiesMenu_, QLatin1String(utility.text), utility.name);
+        const MaintenanceCommand command = utility.command;
+        connect(item, &QAction::triggered, this, [this, command] { maintain(command); });
+        readyActions_.push_back(item);
+    }
 
     printMenu_ = bar->addMenu(QStringLiteral("&Print"));
     printMenu_->setObjectName(QStringLiteral("PrintMenu"));
@@ -424,10 +433,8 @@ QWidget* TAddressMain::buildAddressPage() {
     put("PHONE2", "Phone 2", 0, 1);
     dial2_ = button(QStringLiteral("Dial Phone &2"), "DialPhone2", page);
     grid->addWidget(dial2_, row, 2);
-    for (QPushButton* dial : {dial1_, dial2_}) {
-        dial->setEnabled(false);
-        dial->setToolTip(QStringLiteral("Not available yet"));
-    }
+    connect(dial1_, &QPushButton::clicked, this, [this] { dial(PhoneLine::Phone1); });
+    connect(dial2_, &QPushButton::clicked, this, [this] { dial(PhoneLine::Phone2); });
     ++row;
     put("FAX", "Fax");
     ++row;

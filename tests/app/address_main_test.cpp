@@ -144,10 +144,11 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
         EXPECT_EQ(QString::fromLatin1(item.text), action->text()) << item.name;
         EXPECT_EQ(QString::fromLatin1(item.shortcut), action->shortcut().toString()) << item.name;
     }
-    // Commands whose windows do not exist yet are seen but not usable.
-    QAction* countZip = child<QAction>(window, "UtilCountZip");
-    EXPECT_FALSE(countZip->isEnabled());
-    EXPECT_EQ(QStringLiteral("Not available yet"), countZip->statusTip());
+    // Without a file the import, export and utility commands are off.
+    for (const char* name : {"ImportDBF", "ImportASCII", "ImportOlder1", "ImportOlder2",
+                             "FileExport", "UtilCountZip", "UtilDuplicates", "UtilReplace"}) {
+        EXPECT_FALSE(child<QAction>(window, name)->isEnabled()) << name;
+    }
 
     // The tool buttons of ready commands follow their menu items (off
     // without a file).

@@ -114,7 +114,7 @@ TEST_F(ImportExport, ExportThenImportGivesTheSameRecords) {
     std::vector<Record> expected = recordsOf(source, allFields());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const ExportResult exported = ExportRun(source, path(c.file), {c.format}).run();
+        const ExportResult exported = ExportRun(source, path(c.file), {.format = c.format}).run();
         EXPECT_EQ(exported.written, 3u);
         const std::string name = std::string("dest-") + char('a' + int(c.format)) + ".dbf";
         xbase::Table dest = addressFile(name.c_str());
@@ -263,7 +263,7 @@ TEST_F(ImportExport, ExportRefusesTargetsThatWouldHarmTheSource) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         try {
-            ExportRun(source, path(c.target), {c.format});
+            ExportRun(source, path(c.target), {.format = c.format});
             ADD_FAILURE() << "accepted";
         } catch (const ExchangeError& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -279,7 +279,7 @@ TEST_F(ImportExport, ADbfExportReplacesTheOldExportWithItsMemoAndIndexInAnyCase)
         writeFile(dir_, old, "old bytes");
     }
     source.setQuery("LNAME <> \"Baker\"");
-    EXPECT_EQ(ExportRun(source, path("out.dbf"), {ExportFormat::Dbf}).run().written, 2u);
+    EXPECT_EQ(ExportRun(source, path("out.dbf"), {.format = ExportFormat::Dbf}).run().written, 2u);
     QStringList left = QDir(dir_.path()).entryList({QStringLiteral("out.*")}, QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("out.dbf"), QStringLiteral("out.fpt")}));

@@ -144,9 +144,9 @@ protected:
 
 TEST_F(DeliveredHelp, EveryTopicTheWindowsOpenHasAPage) {
     // Dialog topics, then those the Getting Started links open.
-    const int topics[] = {1029, 1025, 1026, 1033, 1034, 1037, 1038, 1039, 1040,
-                          1091, 2097, 1022, 1024, 1021, 1023, 1030, 2099, 1015,
-                          2098, 1043, 1083, 1086, 1085, 1084, 1031, 1092, 1047};
+    const int topics[] = {1029, 1025, 1026, 1033, 1034, 1037, 1038, 1039, 1040, 1091, 2097,
+                          1022, 1024, 1021, 1023, 1030, 2099, 1015, 2098, 1043, 1083, 1086,
+                          1085, 1084, 1031, 1092, 1047, 1044, 1045, 1046, 1003, 1002};
     for (int topic : topics) {
         const HelpPage* page = library.topic(topic);
         ASSERT_NE(page, nullptr) << topic;
