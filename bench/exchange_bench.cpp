@@ -1,7 +1,7 @@
 // Import and export benchmark: COUNT generated addresses (23 columns with
 // the memo text) are written as CSV with the project's CSV writer, then
 // imported into a new address file made as the program makes one (its 26
-// tags kept up during the import), and the file is exported again to CSV
+// tags built for the rows imported), and the file is exported again to CSV
 // and to DBF. Each phase runs in a child process of its own, so the peak
 // memory printed for it is that phase's alone. With --keep the CSV is left
 // in DIR for a peer program to read.
@@ -115,7 +115,13 @@ bool importPhase(const fs::path& csv, const fs::path& dbf, std::uint32_t count) 
     vm::CsvImportSource source(QString::fromStdString(csv.string()), vm::FirstRow::Names);
     const vm::MatchList matches =
         vm::proposeCsvMatches(source.columns(), vm::ContactPreset::None, vm::importFields(table));
-    const vm::ImportResult result = vm::ImportRun(table, source, matches).run();
+    // The last report of the reading comes when every row is written; the
+    // index built for them follows it.
+    double rowsWrittenAt = 0;
+    const vm::ImportResult result =
+        vm::ImportRun(table, source, matches).run([&](const vm::ImportProgress&) {
+            rowsWrittenAt = secondsSince(start);
+        });
     table.close();
     const double seconds = secondsSince(start);
     if (result.failure != vm::ImportResult::Failure::None || result.counts.imported != count) {
@@ -124,7 +130,10 @@ bool importPhase(const fs::path& csv, const fs::path& dbf, std::uint32_t count) 
         return false;
     }
     printPhase("import CSV -> new file, 26 tags", count, seconds, 4.0);
-    std::printf("  (of which creating the empty file with its tags %.3f s)\n", createSeconds);
+    std::printf(
+        "  (of which creating the empty file with its tags %.3f s, reading and writing the "
+        "rows %.3f s, building the index and closing %.3f s)\n",
+        createSeconds, rowsWrittenAt - createSeconds, seconds - rowsWrittenAt);
     return true;
 }
 
