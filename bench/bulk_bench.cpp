@@ -14,8 +14,8 @@
 #include "address_table.h"
 #include "bench_clock.h"
 #include "core/address_schema.h"
-#include "maintenance/replace_values.h"
-#include "maintenance/zip_count.h"
+#include "maintenance/bulk/replace_values.h"
+#include "maintenance/bulk/zip_count.h"
 #include "xbase/table.h"
 #include "xbase/tag_build.h"
 

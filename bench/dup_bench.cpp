@@ -19,8 +19,8 @@
 
 #include "address_table.h"
 #include "bench_clock.h"
-#include "maintenance/dup_check.h"
-#include "maintenance/dup_nicknames.h"
+#include "maintenance/duplicates/dup_check.h"
+#include "maintenance/duplicates/dup_nicknames.h"
 #include "xbase/table.h"
 
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include "cli/subcommand_args.h"
 #include "exchange/csv_writer.h"
 #include "filters/filter_query.h"
-#include "maintenance/case_conversion.h"
-#include "maintenance/replace_values.h"
-#include "maintenance/zip_count.h"
+#include "maintenance/bulk/case_conversion.h"
+#include "maintenance/bulk/replace_values.h"
+#include "maintenance/bulk/zip_count.h"
 #include "xbase/table.h"
 
 namespace vm::cli {

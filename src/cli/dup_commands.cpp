@@ -6,8 +6,8 @@
 
 #include "cli/subcommand_args.h"
 #include "exchange/csv_writer.h"
-#include "maintenance/dup_check.h"
-#include "maintenance/dup_nicknames.h"
+#include "maintenance/duplicates/dup_check.h"
+#include "maintenance/duplicates/dup_nicknames.h"
 #include "xbase/table.h"
 
 namespace vm::cli {

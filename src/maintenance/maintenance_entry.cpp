@@ -1,11 +1,11 @@
 #include "maintenance/maintenance_entry.h"
 
-#include "maintenance/case_convert_window.h"
-#include "maintenance/delete_records_window.h"
-#include "maintenance/dup_check_entry.h"
-#include "maintenance/replace_window.h"
-#include "maintenance/statezip_entry.h"
-#include "maintenance/zip_count_window.h"
+#include "maintenance/bulk/case_convert_window.h"
+#include "maintenance/bulk/delete_records_window.h"
+#include "maintenance/bulk/replace_window.h"
+#include "maintenance/bulk/zip_count_window.h"
+#include "maintenance/duplicates/dup_check_entry.h"
+#include "maintenance/statezip/statezip_entry.h"
 
 namespace vm {
 

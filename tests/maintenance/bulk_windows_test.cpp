@@ -13,10 +13,10 @@
 #include "core/widget_probe.h"
 #include "design/preview_form.h"
 #include "design/scripted_runner.h"
-#include "maintenance/case_convert_window.h"
-#include "maintenance/delete_records_window.h"
-#include "maintenance/replace_window.h"
-#include "maintenance/zip_count_window.h"
+#include "maintenance/bulk/case_convert_window.h"
+#include "maintenance/bulk/delete_records_window.h"
+#include "maintenance/bulk/replace_window.h"
+#include "maintenance/bulk/zip_count_window.h"
 
 namespace vm::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "maintenance/case_conversion.h"
+#include "maintenance/bulk/case_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "maintenance/delete_records.h"
+#include "maintenance/bulk/delete_records.h"
 
 #include <gtest/gtest.h>
 

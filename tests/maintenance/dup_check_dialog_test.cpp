@@ -16,9 +16,9 @@
 #include "core/settings.h"
 #include "design/scripted_runner.h"
 #include "labels/address_table_fixture.h"
-#include "maintenance/dup_check_dialog.h"
-#include "maintenance/dup_check_entry.h"
-#include "maintenance/dup_grid_model.h"
+#include "maintenance/duplicates/dup_check_dialog.h"
+#include "maintenance/duplicates/dup_check_entry.h"
+#include "maintenance/duplicates/dup_grid_model.h"
 #include "xbase/table.h"
 
 namespace vm {

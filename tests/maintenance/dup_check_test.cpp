@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 
 #include "labels/address_table_fixture.h"
-#include "maintenance/dup_check.h"
-#include "maintenance/dup_exact.h"
-#include "maintenance/dup_nicknames.h"
-#include "maintenance/dup_records.h"
-#include "maintenance/dup_similar.h"
+#include "maintenance/duplicates/dup_check.h"
+#include "maintenance/duplicates/dup_exact.h"
+#include "maintenance/duplicates/dup_nicknames.h"
+#include "maintenance/duplicates/dup_records.h"
+#include "maintenance/duplicates/dup_similar.h"
 #include "xbase/codepage.h"
 
 namespace vm {

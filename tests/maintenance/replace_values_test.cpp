@@ -1,4 +1,4 @@
-#include "maintenance/replace_values.h"
+#include "maintenance/bulk/replace_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The state and ZIP check: the verdict on one state and ZIP, the scan over
 // an address file, and the window from the main window's command.
-#include "maintenance/statezip_check.h"
+#include "maintenance/statezip/statezip_check.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 #include "core/test_support.h"
 #include "core/widget_probe.h"
 #include "design/scripted_runner.h"
-#include "maintenance/statezip_dialog.h"
-#include "maintenance/statezip_entry.h"
-#include "maintenance/statezip_grid_model.h"
+#include "maintenance/statezip/statezip_dialog.h"
+#include "maintenance/statezip/statezip_entry.h"
+#include "maintenance/statezip/statezip_grid_model.h"
 
 using namespace vm;
 using V = StateZipVerdict;

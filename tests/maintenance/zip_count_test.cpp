@@ -1,11 +1,11 @@
-#include "maintenance/zip_count.h"
+#include "maintenance/bulk/zip_count.h"
 
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "bulk_fixture.h"
-#include "maintenance/zip_report.h"
+#include "maintenance/bulk/zip_report.h"
 #include "print/print_job.h"
 
 namespace vm::test {
