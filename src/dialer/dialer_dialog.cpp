@@ -46,7 +46,7 @@ QButtonGroup* choiceGroup(const QString& title, const char* name, const QStringL
 
 TVLDialer::TVLDialer(QString settingsFile, const QString& number, QWidget* parent)
     : QDialog(parent), settingsFile_(std::move(settingsFile)) {
-    setObjectName(QStringLiteral("VLDialer"));
+    setObjectName(QStringLiteral("TVLDialer"));
     setWindowTitle(QStringLiteral("Dial Phone Number"));
 
     number_ = lineEdit("Number", this);

@@ -4,6 +4,7 @@
 #include "core/dialog_placement.h"
 #include "core/messages.h"
 #include "core/shortdate.h"
+#include "design/surface_dialogs.h"
 #include "exchange/copy_out_entry.h"
 #include "exchange/import_older_entry.h"
 #include "exchange/windows/ascii_import.h"
@@ -19,7 +20,7 @@ template <class Dialog>
 void runImportDialog(xbase::Table& table, const DataRoot& root, QWidget* mainWindow) {
     Dialog dialog(table, systemShortDatePattern(), root.settingsFile(), mainWindow);
     centreDialog(&dialog, mainWindow);
-    exchangeDialogRunner()(dialog);
+    SurfaceDialogs::runner()(dialog);
 }
 
 }  // namespace

@@ -244,3 +244,45 @@ TEST_F(MainWindowCommandsTest, PrintLettersAndTheLettersToolOpenThePrintLettersW
     EXPECT_EQ(QStringLiteral("Brown"), window.fieldEdit(QStringLiteral("LNAME"))->text());
     EXPECT_TRUE(script.texts().isEmpty());
 }
+
+TEST_F(MainWindowCommandsTest, ImportExportAndUtilityCommandsOpenTheirWindows) {
+    makeFile(QStringLiteral("a.dbf"), {QStringLiteral("Adams"), QStringLiteral("Brown")});
+    MessageScript script;
+    TAddressMain window(root_);
+    window.openAddressFile(QDir(root_.dataDir()).filePath(QStringLiteral("a.dbf")));
+    window.nextRecord();
+
+    ScriptedRunner runner;
+    QStringList opened;
+    const auto close = [&](QDialog& dialog) {
+        opened << dialog.objectName();
+        return false;
+    };
+    const std::pair<const char*, const char*> commands[] = {
+        {"ImportASCII", "TAsciiImport"},
+        {"ImportDBF", "TDBFImport"},
+        {"ImportOlder1", "TImportOlder"},
+        {"ImportOlder2", "TImportOlder"},
+        {"FileExport", "TCopyOut"},
+        {"UtilCountZip", "TCountZipCodes"},
+        {"UtilDuplicates", "TDupCheck"},
+        {"UtilConvertCase", "TConvertToUpper"},
+        {"UtilDeleteRecords", "TDeleteRecords"},
+        {"UtilReplace", "TSearchAndReplace"},
+    };
+    for (const auto& [action, dialog] : commands) {
+        opened.clear();
+        runner.steps = {close, close, close};
+        QAction* item = window.findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(nullptr, item) << action;
+        ASSERT_TRUE(item->isEnabled()) << action;
+        item->trigger();
+        EXPECT_TRUE(opened.contains(QLatin1String(dialog)))
+            << action << ": " << opened.join(", ").toStdString();
+    }
+    opened.clear();
+    runner.steps = {close};
+    clickButton(window, "DialPhone1");
+    EXPECT_EQ(QStringList{QStringLiteral("TVLDialer")}, opened);
+    EXPECT_EQ(QStringList(), script.texts());
+}

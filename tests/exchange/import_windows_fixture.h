@@ -21,6 +21,7 @@
 #include "core/messages.h"
 #include "core/test_support.h"
 #include "core/widget_probe.h"
+#include "design/surface_dialogs.h"
 #include "exchange/windows/exchange_dialogs.h"
 #include "xbase/table.h"
 
@@ -30,8 +31,8 @@ class ImportWindowsTest : public testing::Test {
 protected:
     using Step = std::function<bool(QDialog&)>;
 
-    ImportWindowsTest() : savedRunner_(exchangeDialogRunner()), savedMenu_(exchangeMenuRunner()) {
-        exchangeDialogRunner() = [this](QDialog& dialog) {
+    ImportWindowsTest() : savedRunner_(SurfaceDialogs::runner()), savedMenu_(exchangeMenuRunner()) {
+        SurfaceDialogs::runner() = [this](QDialog& dialog) {
             opened << (dialog.objectName().isEmpty()
                            ? QString::fromLatin1(dialog.metaObject()->className())
                            : dialog.objectName());
@@ -51,7 +52,7 @@ protected:
         };
     }
     ~ImportWindowsTest() override {
-        exchangeDialogRunner() = savedRunner_;
+        SurfaceDialogs::runner() = savedRunner_;
         exchangeMenuRunner() = savedMenu_;
     }
 
@@ -125,7 +126,7 @@ protected:
     QStringList menuItems;
 
 private:
-    ExchangeDialogRunner savedRunner_;
+    SurfaceDialogs::Runner savedRunner_;
     ExchangeMenuRunner savedMenu_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "core/named_widget.h"
+#include "design/surface_dialogs.h"
 #include "exchange/windows/exchange_dialogs.h"
 #include "exchange/windows/match_window.h"
 
@@ -90,7 +91,7 @@ void TAsciiImport::matchFields() {
     TAsciiMatch match(FieldMatching(choice_.fields(), choice_.matches()),
                       QFileInfo(choice_.path()).fileName(), choice_.sampleRows(), settingsFile_,
                       this);
-    if (exchangeDialogRunner()(match)) {
+    if (SurfaceDialogs::runner()(match)) {
         choice_.setMatches(match.matches());
         matched_ = true;
     }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/messages.h"
+#include "design/surface_dialogs.h"
 #include "exchange/windows/exchange_dialogs.h"
 #include "exchange/windows/match_window.h"
 
@@ -39,7 +40,7 @@ void TDBFImport::matchFields() {
     TDBFMatch match(FieldMatching(choice_.fields(), choice_.matches(), choice_.columnTypes()),
                     QFileInfo(choice_.path()).fileName(), choice_.browseRows(), settingsFile_,
                     this);
-    if (exchangeDialogRunner()(match)) choice_.setMatches(match.matches());
+    if (SurfaceDialogs::runner()(match)) choice_.setMatches(match.matches());
     showChoice(choice_.path(), true, choice_.canImport());
 }
 

@@ -4,14 +4,9 @@
 #include <QFileDialog>
 #include <QMenu>
 
-namespace vm {
+#include "design/surface_dialogs.h"
 
-ExchangeDialogRunner& exchangeDialogRunner() {
-    static ExchangeDialogRunner runner = [](QDialog& dialog) {
-        return dialog.exec() == QDialog::Accepted;
-    };
-    return runner;
-}
+namespace vm {
 
 ExchangeMenuRunner& exchangeMenuRunner() {
     static ExchangeMenuRunner runner = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };
@@ -27,7 +22,7 @@ QString chooseFileToOpen(QWidget* parent, const OpenFileChoice& choice) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(choice.defaultSuffix);
-    const bool chosen = exchangeDialogRunner()(dialog) && !dialog.selectedFiles().isEmpty();
+    const bool chosen = SurfaceDialogs::runner()(dialog) && !dialog.selectedFiles().isEmpty();
     QDir::setCurrent(directoryBefore);
     return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
