@@ -128,11 +128,12 @@ void TAddressMain::buildMenus() {
                                       ExchangeCommand::ImportDbf);
     QAction* importAscii = exchangeItem(import, QStringLiteral("Import from &ASCII File"),
                                         "ImportASCII", ExchangeCommand::ImportAscii);
-    QAction* importOlder1 = exchangeItem(import, QStringLiteral("Import from Velmontra 1.x DBF"),
-                                         "ImportOlder1", ExchangeCommand::ImportOlder1);
-    QAction* importOlder2 = exchangeItem(import, QStringLiteral("Import from Velmontra 2.x DBF"),
-                                         "ImportOlder2", ExchangeCommand::ImportOlder2);
-    openActions_.insert(openActions_.end(), {importDbf, importAscii, importOlder1, importOlder2});
+    // The older files' imports stay usable without a file: they say one is needed.
+    exchangeItem(import, QStringLiteral("Import from Velmontra 1.x DBF"), "ImportOlder1",
+                 ExchangeCommand::ImportOlder1);
+    exchangeItem(import, QStringLiteral("Import from Velmontra 2.x DBF"), "ImportOlder2",
+                 ExchangeCommand::ImportOlder2);
+    openActions_.insert(openActions_.end(), {importDbf, importAscii});
     readyActions_.push_back(
         exchangeItem(fileMenu_, QStringLiteral("&Export "), "FileExport", ExchangeCommand::Export));
     fileMenu_->addSeparator();

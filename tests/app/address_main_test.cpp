@@ -144,10 +144,20 @@ TEST_F(AddressMainTest, MenusAndToolsCarryTheirCaptionsAndShortcuts) {
         EXPECT_EQ(QString::fromLatin1(item.text), action->text()) << item.name;
         EXPECT_EQ(QString::fromLatin1(item.shortcut), action->shortcut().toString()) << item.name;
     }
-    // Without a file the import, export and utility commands are off.
-    for (const char* name : {"ImportDBF", "ImportASCII", "ImportOlder1", "ImportOlder2",
-                             "FileExport", "UtilCountZip", "UtilDuplicates", "UtilReplace"}) {
+    // Without a file the import, export and utility commands are off, but
+    // for the older files' imports, which say that a file is needed.
+    for (const char* name : {"ImportDBF", "ImportASCII", "FileExport", "UtilCountZip",
+                             "UtilDuplicates", "UtilReplace"}) {
         EXPECT_FALSE(child<QAction>(window, name)->isEnabled()) << name;
+    }
+    for (const char* name : {"ImportOlder1", "ImportOlder2"}) {
+        MessageScript script;
+        QAction* item = child<QAction>(window, name);
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+        EXPECT_EQ(QStringList{QStringLiteral("You need to have a database file open first")},
+                  script.texts())
+            << name;
     }
 
     // The tool buttons of ready commands follow their menu items (off
