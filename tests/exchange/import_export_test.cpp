@@ -24,6 +24,12 @@
 namespace vm {
 namespace {
 
+ExportOptions exportAs(ExportFormat format) {
+    ExportOptions options;
+    options.format = format;
+    return options;
+}
+
 namespace fs = std::filesystem;
 using Record = std::map<std::string, std::string>;
 
@@ -114,7 +120,7 @@ TEST_F(ImportExport, ExportThenImportGivesTheSameRecords) {
     std::vector<Record> expected = recordsOf(source, allFields());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const ExportResult exported = ExportRun(source, path(c.file), {.format = c.format}).run();
+        const ExportResult exported = ExportRun(source, path(c.file), exportAs(c.format)).run();
         EXPECT_EQ(exported.written, 3u);
         const std::string name = std::string("dest-") + char('a' + int(c.format)) + ".dbf";
         xbase::Table dest = addressFile(name.c_str());
@@ -263,7 +269,7 @@ TEST_F(ImportExport, ExportRefusesTargetsThatWouldHarmTheSource) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         try {
-            ExportRun(source, path(c.target), {.format = c.format});
+            ExportRun(source, path(c.target), exportAs(c.format));
             ADD_FAILURE() << "accepted";
         } catch (const ExchangeError& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -279,7 +285,7 @@ TEST_F(ImportExport, ADbfExportReplacesTheOldExportWithItsMemoAndIndexInAnyCase)
         writeFile(dir_, old, "old bytes");
     }
     source.setQuery("LNAME <> \"Baker\"");
-    EXPECT_EQ(ExportRun(source, path("out.dbf"), {.format = ExportFormat::Dbf}).run().written, 2u);
+    EXPECT_EQ(ExportRun(source, path("out.dbf"), exportAs(ExportFormat::Dbf)).run().written, 2u);
     QStringList left = QDir(dir_.path()).entryList({QStringLiteral("out.*")}, QDir::Files);
     left.sort();
     EXPECT_EQ(left, (QStringList{QStringLiteral("out.dbf"), QStringLiteral("out.fpt")}));
