@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "exchange/export_run.h"
 #include "exchange/import_run.h"
+#include "record_rows.h"
 #include "xbase/table.h"
 
 namespace vm {
@@ -31,7 +32,8 @@ ExportOptions exportAs(ExportFormat format) {
 }
 
 namespace fs = std::filesystem;
-using Record = std::map<std::string, std::string>;
+using test::Record;
+using test::recordsOf;
 
 const std::vector<Record> kPeople = {
     {{"LNAME", "Adams"},
@@ -73,22 +75,6 @@ protected:
             table.commit();
         }
         return table;
-    }
-
-    // The records by last name, only the fields named.
-    static std::vector<Record> recordsOf(xbase::Table& table,
-                                         const std::vector<std::string>& fields) {
-        std::vector<Record> records;
-        for (table.first(); !table.eof(); table.next()) {
-            Record r;
-            for (const std::string& f : fields) {
-                if (const std::string v = table.getString(f); !v.empty()) r[f] = v;
-            }
-            records.push_back(r);
-        }
-        std::sort(records.begin(), records.end(),
-                  [](const Record& a, const Record& b) { return a.at("LNAME") < b.at("LNAME"); });
-        return records;
     }
 
     QTemporaryDir dir_;

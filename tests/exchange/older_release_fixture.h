@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "exchange/older_release.h"
+#include "record_rows.h"
 #include "xbase/table.h"
 
 namespace vm::test {
-
-using Record = std::map<std::string, std::string>;
 
 // A file with the release's fields (and `extra` ones), all text of 40 but
 // ISDEL, a logical, and MEMO. A record's "DELETED" marks it deleted.
@@ -46,21 +45,6 @@ inline void makeOlderFile(const std::filesystem::path& path, OlderRelease releas
         if (r.count("DELETED")) table.deleteRecord();
         table.commit();
     }
-}
-
-// The records by last name, only the non-empty values of the fields named.
-inline std::vector<Record> recordsOf(xbase::Table& table, const std::vector<std::string>& fields) {
-    std::vector<Record> records;
-    for (table.first(); !table.eof(); table.next()) {
-        Record r;
-        for (const std::string& f : fields) {
-            if (const std::string v = table.getString(f); !v.empty()) r[f] = v;
-        }
-        records.push_back(r);
-    }
-    std::sort(records.begin(), records.end(),
-              [](const Record& a, const Record& b) { return a.at("LNAME") < b.at("LNAME"); });
-    return records;
 }
 
 }  // namespace vm::test

@@ -47,4 +47,13 @@ BulkWindowFrame buildBulkWindowFrame(QDialog* dialog, QWidget* options, const QS
     return frame;
 }
 
+void showRunning(const BulkWindowFrame& frame) {
+    frame.help->hide();
+    frame.whatsThis->hide();
+    if (frame.status) frame.status->show();
+    frame.progress->show();
+    frame.action->setEnabled(false);
+    frame.cancel->hide();
+}
+
 }  // namespace vm

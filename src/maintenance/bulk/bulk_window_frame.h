@@ -31,4 +31,8 @@ BulkWindowFrame buildBulkWindowFrame(QDialog* dialog, QWidget* options, const QS
                                      const QString& actionText, const char* actionName,
                                      int helpTopic);
 
+// While a run goes on: the status line and the progress bar instead of the
+// help buttons and Cancel, the action off.
+void showRunning(const BulkWindowFrame& frame);
+
 }  // namespace vm

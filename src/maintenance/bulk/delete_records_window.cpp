@@ -52,13 +52,8 @@ DeleteScope TDeleteRecords::scope() const {
 
 void TDeleteRecords::deleteNow() {
     if (!ask(QStringLiteral("Are you sure?"), QStringLiteral("DELETE"))) return;
-    frame_.help->hide();
-    frame_.whatsThis->hide();
     options_->hide();
-    frame_.status->show();
-    frame_.progress->show();
-    frame_.action->setEnabled(false);
-    frame_.cancel->hide();
+    showRunning(frame_);
     try {
         const DeleteResult result =
             DeleteRecordsRun(table_, filterText_, scope()).run([this](const BulkProgress& p) {

@@ -122,13 +122,8 @@ ReplaceSettings TSearchAndReplace::settings() const {
 void TSearchAndReplace::replace() {
     const ReplaceSettings s = settings();
     if (!ask(replaceConfirmation(s), QStringLiteral("Replace"))) return;
-    frame_.help->hide();
-    frame_.whatsThis->hide();
     options_->hide();
-    frame_.status->show();
-    frame_.progress->show();
-    frame_.action->setEnabled(false);
-    frame_.cancel->hide();
+    showRunning(frame_);
     try {
         const ReplaceResult result =
             SearchReplaceRun(table_, s, filterText_).run([this](const BulkProgress& p) {
