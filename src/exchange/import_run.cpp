@@ -276,9 +276,18 @@ ImportResult ImportRun::run(const ProgressFn& progress) {
         }
     }
     result.notes = source_.notes();
+    // Records already posted stay; the index is made right for them. One
+    // that cannot be built (a full disk) is left stale, for the next open to
+    // rebuild, and the counts are still told.
+    try {
+        rebuildIndexIfNeeded(indexWasOpen, result);
+    } catch (const std::exception& e) {
+        if (result.failure == ImportResult::Failure::None) {
+            result.failure = ImportResult::Failure::Write;
+            result.failureText = QString::fromUtf8(e.what());
+        }
+    }
     result.message = messageFor(result);
-    // Records already posted stay; the index is made right for them.
-    rebuildIndexIfNeeded(indexWasOpen, result);
     if (progress && lastPercent != 100 && !result.cancelled &&
         result.failure == ImportResult::Failure::None) {
         progress({100, result.counts.rowsRead});

@@ -4,6 +4,7 @@
 // table is never imported into itself nor exported over itself; a killed
 // import leaves a file that opens with whole records.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -328,6 +329,48 @@ TEST_F(ImportExport, AKilledImportLeavesAFileThatOpensWithWholeRecords) {
     } else {
         EXPECT_EQ(dest.indexState(), xbase::IndexState::Stale);
     }
+}
+
+TEST_F(ImportExport, AFullDiskEndsTheImportAsAFailureWithWholeRecords) {
+    QByteArray csv;
+    for (int i = 0; i < 20000; ++i) {
+        csv += "N" + QByteArray::number(i) + ",C" + QByteArray::number(i) + ",memo " +
+               QByteArray::number(i) + "\n";
+    }
+    const QString file = writeFile(dir_, "in.csv", csv);
+    addressFile("add0001.dbf").close();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Files may grow by 256 KiB at the most: the disk is full long
+        // before the last row.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t cap = rlim_t(fs::file_size(path("add0001.dbf"))) + (256 << 10);
+        const rlimit limit{cap, cap};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
+        try {
+            xbase::Table dest = xbase::Table::open(path("add0001.dbf"));
+            CsvImportSource source(file, FirstRow::Data);
+            MatchList matches(source.columns());
+            applyMatchPairs(matches, u"1=LNAME,2=CITY,3=MEMO", importFields(dest));
+            const ImportResult result = ImportRun(dest, source, matches).run();
+            const bool told = result.failure == ImportResult::Failure::Write &&
+                              !result.failureText.isEmpty() && result.counts.imported < 20000;
+            ::_exit(told ? 0 : 1);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: not told as a failed write, 2: threw";
+    xbase::Table dest = xbase::Table::open(path("add0001.dbf"));
+    for (dest.first(); !dest.eof(); dest.next()) {
+        const std::string n = dest.getString("LNAME").substr(1);
+        ASSERT_EQ(dest.getString("CITY"), "C" + n);
+        ASSERT_EQ(dest.getString("MEMO"), "memo " + n);
+    }
+    EXPECT_NE(dest.indexState(), xbase::IndexState::Damaged);
 }
 
 }  // namespace
